@@ -1,0 +1,3 @@
+#include "appversion.h"
+
+const QString appVersion = QStringLiteral("0.22 novembre 2013");
