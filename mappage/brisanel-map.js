@@ -123,6 +123,26 @@ brisanelLeaflet.attributionControl.addAttribution('Natural Earth');
     }
 })();
 
+// The outlines are spherical: a ring that crosses the antimeridian jumps from 180 to -180,
+// which a flat map draws as a band across the world. Make each ring continuous, then bring
+// it back over the main world.
+function brisanelUnwrapRing(ring) {
+    var shift = 0, west = Infinity, east = -Infinity, i;
+    for (i = 0; i < ring.length; i++) {
+        if (i > 0) {
+            var step = ring[i][0] + shift - ring[i - 1][0];
+            if (step > 180) { shift -= 360; } else if (step < -180) { shift += 360; }
+        }
+        ring[i][0] += shift;
+        if (ring[i][0] < west) { west = ring[i][0]; }
+        if (ring[i][0] > east) { east = ring[i][0]; }
+    }
+    var middle = (west + east) / 2, back = middle > 180 ? -360 : (middle < -180 ? 360 : 0);
+    if (back) {
+        for (i = 0; i < ring.length; i++) { ring[i][0] += back; }
+    }
+}
+
 var brisanelCountryCount = 0;
 (function drawCountries() {
     if (typeof brisanelCountries === 'undefined' || typeof topojson === 'undefined') {
@@ -131,6 +151,14 @@ var brisanelCountryCount = 0;
     }
     var features = topojson.feature(brisanelCountries, brisanelCountries.objects.countries);
     brisanelCountryCount = features.features.length;
+    for (var i = 0; i < features.features.length; i++) {
+        var geometry = features.features[i].geometry;
+        if (!geometry) { continue; }
+        var polygons = geometry.type === 'Polygon' ? [geometry.coordinates] : (geometry.type === 'MultiPolygon' ? geometry.coordinates : []);
+        for (var j = 0; j < polygons.length; j++) {
+            for (var k = 0; k < polygons[j].length; k++) { brisanelUnwrapRing(polygons[j][k]); }
+        }
+    }
     L.geoJSON(features, {
         pane: 'countries',
         renderer: L.canvas({ pane: 'countries' }),
@@ -411,9 +439,11 @@ var brisanelAirways = {};
 var brisanelAirwayShown = {};
 var brisanelAirway = null;
 
+// A level the tool bar has not switched yet is shown.
 function brisanelAirwayLayer(level) {
     if (!brisanelAirways[level]) {
         brisanelAirways[level] = L.layerGroup();
+        if (!brisanelAirwayShown.hasOwnProperty(level)) { brisanelAirwayShown[level] = true; }
         if (brisanelAirwayShown[level]) { brisanelAirways[level].addTo(brisanelLeaflet); }
     }
     return brisanelAirways[level];

@@ -325,6 +325,9 @@ private slots:
         QVERIFY(!ats["L"].toObject()["shown"].toBool());
         js("showATS('L',1)");
         QVERIFY(state()["airways"].toObject()["L"].toObject()["shown"].toBool());
+        // Airways of a level never switched are shown.
+        js("addATS('X');addToATS(new google.maps.LatLng(45.0,1.0),'OL')");
+        QVERIFY(state()["airways"].toObject()["X"].toObject()["shown"].toBool());
         verifyNoPageError();
     }
 
@@ -526,6 +529,34 @@ private slots:
         m_main->calls.clear();
         QVERIFY(js("brisanelPage.choose('addToFp')").toBool());
         QCOMPARE(m_main->calls, QStringList{"sAddNavToFp(NTS-FR5NTS1)"});
+        verifyNoPageError();
+    }
+
+    // Hovering a marker shows its title as text, clicking it its information text.
+    void hoverAndClick()
+    {
+        QVERIFY(load("gm_brisanel_fr.html"));
+        sendDatabaseMarkers();
+        js("map.setCenter(new google.maps.LatLng(45.72639,5.09083));map.setZoom(9)");
+        QTest::qWait(100);
+        const QVariantMap p = js("brisanelPage.containerPoint(45.72639, 5.09083)").toMap();
+        const QPointF at(p["x"].toDouble(), p["y"].toDouble());
+        QMouseEvent near(QEvent::MouseMove, at + QPointF(30, 30), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_view, &near);
+        QTest::qWait(60); // the canvas looks for the hovered marker at most every 32 ms
+        QMouseEvent over(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_view, &over);
+        QTRY_COMPARE(js("var t = document.querySelector('.leaflet-tooltip'); t ? t.textContent : ''").toString(),
+                     QStringLiteral("LF\"Q\\<X"));
+        QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+        QTRY_VERIFY(js("var c = document.querySelector('.leaflet-popup-content'); c ? c.innerHTML : ''").toString().contains("A &amp; B"));
+        QCOMPARE(js("document.querySelector('.leaflet-popup-content b').textContent").toString(), QStringLiteral("Airport LF\"Q\\<X"));
+        // A hidden layer's marker takes no clicks.
+        js("ArptMgr.clearMarkers()");
+        QVERIFY(!js("!!document.querySelector('.leaflet-popup-content')").toBool());
+        QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+        QTest::qWait(50);
+        QVERIFY(!js("!!document.querySelector('.leaflet-popup-content')").toBool());
         verifyNoPageError();
     }
 
