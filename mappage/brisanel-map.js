@@ -790,12 +790,6 @@ var brisanelPage = {
     containerPoint: function (lat, lng) {
         var p = brisanelLeaflet.latLngToContainerPoint(L.latLng(lat, lng));
         return { x: p.x, y: p.y };
-    },
-    dragStartMarker: function (lat, lng) {
-        if (!brisanelSit) { return false; }
-        brisanelSit.setLatLng(L.latLng(lat, lng));
-        brisanelSit.fire('dragend');
-        return true;
     }
 };
 

@@ -571,10 +571,53 @@ private slots:
         QVERIFY(!data.isEmpty());
         QVERIFY2(data.last().startsWith("doData(Curseur N 4") && data.last().contains(" E 00"), qPrintable(data.last()));
 
-        js("addSitMarker(new google.maps.LatLng(48.72777778,2.37944444),\"DR400\", 245);");
+        // The start marker dragged with the mouse reports where it was dropped.
+        js("addSitMarker(new google.maps.LatLng(46.0,2.0),\"DR400\", 245);");
+        const QVariantMap from = js("brisanelPage.containerPoint(46.0, 2.0)").toMap();
+        QPoint at(qRound(from["x"].toDouble()), qRound(from["y"].toDouble()));
         m_main->calls.clear();
-        QVERIFY(js("brisanelPage.dragStartMarker(45.1, -1.5)").toBool());
-        QCOMPARE(m_main->calls, QStringList{"doMoveSIT(45.10000|-1.50000)"});
+        QTest::mousePress(m_view, Qt::LeftButton, Qt::NoModifier, at);
+        for (int step = 0; step < 10; ++step) {
+            at += QPoint(10, 5);
+            QMouseEvent drag(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(m_view, &drag);
+            QTest::qWait(20);
+        }
+        QTest::mouseRelease(m_view, Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_COMPARE(m_main->callsOf("doMoveSIT").size(), 1);
+        const QJsonObject sit = state()["sit"].toObject();
+        QVERIFY(sit["lng"].toDouble() > 2.5 && sit["lat"].toDouble() < 46.0);
+        QCOMPARE(m_main->callsOf("doMoveSIT").first(),
+                 QStringLiteral("doMoveSIT(%1|%2)").arg(sit["lat"].toDouble(), 0, 'f', 5).arg(sit["lng"].toDouble(), 0, 'f', 5));
+        // The map itself did not pan under the drag.
+        QVERIFY(qAbs(js("map.getCenter().lat()").toDouble() - 46.0) < 0.01);
+        QVERIFY(qAbs(js("map.getCenter().lng()").toDouble() - 2.0) < 0.01);
+        verifyNoPageError();
+    }
+
+    // A page whose outline data is missing still runs and says so.
+    void withoutOutlines()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QDir bin(QCoreApplication::applicationDirPath());
+        for (const char *f : {"gm_brisanel_fr.html", "brisanel-map.js", "brisanel-map.css", "leaflet.js", "leaflet.css", "topojson-client.min.js"})
+            QVERIFY(QFile::copy(bin.filePath(QLatin1String(f)), dir.filePath(QLatin1String(f))));
+        delete m_view;
+        m_view = new QWebView;
+        m_page = new CatchingPage(m_view);
+        m_view->setPage(m_page);
+        m_main->calls.clear();
+        m_main->frame = m_page->mainFrame();
+        connect(m_page->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this, [this] {
+            m_page->mainFrame()->addToJavaScriptWindowObject(QStringLiteral("mainWindow"), m_main);
+        });
+        QSignalSpy loaded(m_view, &QWebView::loadFinished);
+        m_view->load(QUrl::fromLocalFile(dir.filePath("gm_brisanel_fr.html")));
+        QVERIFY(loaded.count() || loaded.wait(20000));
+        QVERIFY(m_main->calls.contains("doSomething(Contours des pays absents)"));
+        sendDatabaseMarkers();
+        QCOMPARE(state()["lists"].toObject()["listApt"].toInt(), 3);
         verifyNoPageError();
     }
 
