@@ -242,10 +242,15 @@ function BrisanelManager(name, kind) {
     this.group.on('contextmenu', function (e) { brisanelMenu.openForMarker(self.kind, e.layer, e.containerPoint); });
     this.group.addTo(brisanelLeaflet);
 }
+// Airports are drawn over navaids and waypoints, whatever the order they come in.
+BrisanelManager.prototype.add = function (marker) {
+    this.group.addLayer(marker);
+    if (this.kind === 'apt') { marker.bringToFront(); } else { marker.bringToBack(); }
+};
 BrisanelManager.prototype.addMarkers = function (list) {
     if (list) {
         for (var i = 0; i < list.length; i++) {
-            if (!this.group.hasLayer(list[i])) { this.group.addLayer(list[i]); }
+            if (!this.group.hasLayer(list[i])) { this.add(list[i]); }
         }
     }
     if (!this.shown) {
@@ -264,7 +269,6 @@ BrisanelManager.prototype.clearMarkers = function () {
 BrisanelManager.prototype.remove = function (marker) {
     if (this.group.hasLayer(marker)) { this.group.removeLayer(marker); }
 };
-BrisanelManager.prototype.add = function (marker) { this.group.addLayer(marker); };
 // The markers shown by this manager.
 BrisanelManager.prototype.count = function () { return this.shown ? this.group.getLayers().length : 0; };
 

@@ -94,7 +94,8 @@ int main(int argc, char *argv[])
     out << "Times in ms. eval: one script per kind as the program sends it; draw: first frame after the three;\n"
            "wpt off/on: the largest layer switched off then on; pan: a 300 px move; zoom: one level in.\n"
            "markers  build  eval-apt  eval-nav  eval-wpt  draw  wpt-off  wpt-on   pan  zoom  script-MB\n";
-    for (int n : sizes) {
+    for (int k = 0; k < sizes.size(); ++k) {
+        const int n = sizes.at(k);
         QWebView view;
         view.resize(1200, 900);
         view.show();
@@ -111,7 +112,7 @@ int main(int argc, char *argv[])
         }
         QWebFrame *frame = view.page()->mainFrame();
         timeWithDraw(view, "map.setCenter(new google.maps.LatLng(46.6,2.4));map.setZoom(6)");
-        if (n == sizes.first()) {
+        if (k == 0) {
             const qint64 pan0 = timeWithDraw(view, "brisanelLeaflet.panBy([300,0],{animate:false})");
             const qint64 zoom0 = timeWithDraw(view, "brisanelLeaflet.setZoom(7,{animate:false})");
             timeWithDraw(view, "map.setCenter(new google.maps.LatLng(46.6,2.4));map.setZoom(6)");
