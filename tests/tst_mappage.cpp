@@ -165,6 +165,7 @@ private:
     void verifyNoPageError()
     {
         QVERIFY2(m_page->console.isEmpty(), qPrintable(m_page->console.join('\n')));
+        QVERIFY2(m_page->alerts.isEmpty(), qPrintable(m_page->alerts.join('\n')));
     }
     static int managerCount(const QJsonObject &s, const char *name) { return s["managers"].toObject()[name].toObject()["count"].toInt(-1); }
     static bool managerShown(const QJsonObject &s, const char *name) { return s["managers"].toObject()[name].toObject()["shown"].toBool(); }
