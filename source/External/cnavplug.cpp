@@ -15,7 +15,7 @@ CNavPlug::CNavPlug(int periodMs, const QString &blockName)
 
 CNavPlug::~CNavPlug()
 {
-    Close();
+    m_mapping.close();
     delete m_timer;
 }
 

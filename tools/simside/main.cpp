@@ -160,10 +160,9 @@ int main(int argc, char *argv[])
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
-    out << "simside: block " << name << " ready" << Qt::endl;
-
     QElapsedTimer clock;
     clock.start();
+    bool announced = false;
     while (!stopRequested) {
         const double hours = clock.elapsed() / 3600000.0;
         const double nm = speedKt * hours;
@@ -180,6 +179,11 @@ int main(int argc, char *argv[])
         nav->latitudeArcsec = at.latDeg * 3600.0;
         nav->longitudeArcsec = at.lonDeg * 3600.0;
         nav->headingDeg = heading;
+        if (!announced) {
+            // Said once the first position stands in the block, so a reader never sees zeros.
+            out << "simside: block " << name << " ready" << Qt::endl;
+            announced = true;
+        }
         if (durationS > 0 && clock.elapsed() >= durationS * 1000.0)
             break;
         QThread::msleep(ulong(intervalMs));
