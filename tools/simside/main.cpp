@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 
