@@ -116,6 +116,11 @@ void TestSupport::refusesExistingFile()
     QVERIFY(FixtureDb::create(path, FixtureDb::GEN));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("existing file"));
     QVERIFY(!FixtureDb::create(path, FixtureDb::GEN));
+
+    QVERIFY(FixtureDb::setUserVersion(path, 1));
+    FixtureConnection conn(path);
+    QCOMPARE(scalar(conn.db(), "PRAGMA user_version"), 1);
+    QCOMPARE(FixtureDb::columnNames(conn.db(), "CTY"), (QStringList{"cuid", "cnam"}));
 }
 
 void TestSupport::affinities_data()

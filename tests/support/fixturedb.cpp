@@ -302,6 +302,24 @@ bool FixtureDb::create(const QString &filePath, Kind kind, bool uniqueKeys)
     return ok;
 }
 
+bool FixtureDb::setUserVersion(const QString &filePath, int version)
+{
+    if (!QFileInfo::exists(filePath)) {
+        qWarning() << Q_FUNC_INFO << "no file" << filePath;
+        return false;
+    }
+    bool ok = true;
+    {
+        FixtureConnection conn(filePath);
+        QSqlQuery q(conn.db());
+        if (!conn.isOpen() || !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(version))) {
+            qWarning() << Q_FUNC_INFO << filePath << q.lastError().text();
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 QStringList FixtureDb::columnNames(QSqlDatabase db, const QString &table)
 {
     QStringList names;

@@ -70,6 +70,10 @@ public:
     // qWarning saying why, on failure.
     static bool create(const QString &filePath, Kind kind, bool uniqueKeys = true);
 
+    // Rewrites a database file's PRAGMA user_version (to fake a database of
+    // another version). Returns false with a qWarning on failure.
+    static bool setUserVersion(const QString &filePath, int version);
+
     // Plain INSERT of one row into table on an open database. Columns that
     // values does not name get their type's default: 0, 0.0, "" or an empty
     // (non-null) blob. Keys of values are column names (matched without
