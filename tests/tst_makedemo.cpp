@@ -1,5 +1,6 @@
 // The demo simulator generator, run as the built tool into temporary folders.
 
+#include "cfpwaypoint.h"
 #include "fixturedb.h"
 
 #include <QCoreApplication>
@@ -336,6 +337,64 @@ private slots:
                 QCOMPARE(q.value(i).toString(), expected.at(i).toString());
         }
         QVERIFY(!q.next());
+    }
+
+    // The program's own row loaders turn demo rows into the expected points.
+    void programLoadersReadDemoRows()
+    {
+        FixtureConnection gen(sqlPath(FixtureDb::GEN));
+        FixtureConnection wpt(sqlPath(FixtureDb::WPT));
+        FixtureConnection route(sqlPath(FixtureDb::ROUTE));
+        QVERIFY(gen.isOpen() && wpt.isOpen() && route.isOpen());
+
+        QSqlQuery q(gen.db());
+        QVERIFY(q.exec(QStringLiteral("SELECT * FROM APT WHERE ukey = 'LFPO'")) && q.next());
+        CFpWaypoint apt;
+        apt.loadAirport(q);
+        QCOMPARE(apt.ident, QStringLiteral("LFPO"));
+        QCOMPARE(apt.dbKey, QStringLiteral("LFPO"));
+        QCOMPARE(apt.name, QStringLiteral("Paris Orly"));
+        QCOMPARE(apt.country, QStringLiteral("FR"));
+        QCOMPARE(apt.elevation, 291);
+        QVERIFY(std::fabs(apt.latitude - 48.7233 * 3600) < 0.01);
+        QVERIFY(std::fabs(apt.longitude - 2.3794 * 3600) < 0.01);
+
+        QVERIFY(q.exec(QStringLiteral("SELECT * FROM RWY WHERE rapt = 'LFPO' AND rhid = '24'")) && q.next());
+        CFpWaypoint hi, lo;
+        hi.loadRunwayEnd1(q);
+        lo.loadRunwayEnd2(q);
+        QCOMPARE(hi.name, QStringLiteral("RWY 24"));
+        QCOMPARE(lo.name, QStringLiteral("RWY 06"));
+        QCOMPARE(hi.elevation, 291);
+        QVERIFY(angleApart(hi.heading, 240.0) < 10.0);
+        QVERIFY(angleApart(lo.heading, 60.0) < 10.0);
+        // Runway 24 starts at the north-eastern end.
+        QVERIFY(hi.latitude > lo.latitude && hi.longitude > lo.longitude);
+
+        QVERIFY(q.exec(QStringLiteral("SELECT * FROM NAV WHERE iden = 'PON'")) && q.next());
+        CFpWaypoint nav;
+        nav.loadNavaid(q);
+        QCOMPARE(nav.dbKey, QStringLiteral("FR4PON1"));
+        QCOMPARE(nav.name, QStringLiteral("Pontoise"));
+        QCOMPARE(nav.navaidType, 17);
+        QCOMPARE(nav.frequency, 111.6);
+        QCOMPARE(nav.country, QStringLiteral("FR"));
+
+        QSqlQuery w(wpt.db());
+        QVERIFY(w.exec(QStringLiteral("SELECT * FROM WPT WHERE ukey = 'OPALEFR'")) && w.next());
+        CFpWaypoint way;
+        way.loadWaypoint(w);
+        QCOMPARE(way.ident, QStringLiteral("OPALE"));
+        QCOMPARE(way.name, QStringLiteral("OPALE"));
+        QCOMPARE(way.country, QStringLiteral("FR"));
+        QVERIFY(inFrance(way.latitude, way.longitude));
+
+        QSqlQuery r(route.db());
+        QVERIFY(r.exec(QStringLiteral("SELECT * FROM SIDSTAR WHERE strm = 'OPALE 7A' AND sqnm = 20")) && r.next());
+        CFpWaypoint sid;
+        sid.loadSidStarPoint(r);
+        QCOMPARE(sid.ident, QStringLiteral("CGN"));
+        QVERIFY(inFrance(sid.latitude, sid.longitude));
     }
 
     void procedures()
