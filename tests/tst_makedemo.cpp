@@ -1,6 +1,8 @@
 // The demo simulator generator, run as the built tool into temporary folders.
 
 #include "cfpwaypoint.h"
+#include "demodata.h"
+#include "demogeo.h"
 #include "fixturedb.h"
 
 #include <QCoreApplication>
@@ -535,6 +537,95 @@ private slots:
         QVERIFY(conn.isOpen());
         QVERIFY(count(conn.db(), QStringLiteral("SELECT COUNT(*) FROM APT")) >= 40);
         QVERIFY(QFile::exists(sim + QStringLiteral("/Arvandel.exe")));
+    }
+
+    // The data file's checks, each fault reported with its line.
+    void dataFileFaults_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        const QString apt = QStringLiteral("APT|LFXX|Test|47|2|100\nRWY|LFXX|09|27|90|5000|100|0|0\n");
+        QTest::newRow("unknown record") << "XYZ|1" << "line 1: unknown record \"XYZ\"";
+        QTest::newRow("field count") << "APT|LFXX|Test|47|2" << "line 1: APT record needs 6 fields";
+        QTest::newRow("not a number") << "# c\nAPT|LFXX|Test|4a7|2|100" << "line 2: not a number: \"4a7\"";
+        QTest::newRow("outside France") << "APT|EGLL|London|51.47|-0.46|83" << "line 1: position 51.47 -0.46 is not in France";
+        QTest::newRow("runway without airport") << "RWY|LFXX|09|27|90|5000|100|0|0" << "line 1: runway of LFXX does not follow";
+        QTest::newRow("runway twice") << apt + "RWY|LFXX|09|27|90|5000|100|0|0" << "line 3: runway 27 of LFXX is declared twice";
+        QTest::newRow("airport twice") << apt + apt << "line 3: airport LFXX is declared twice";
+        QTest::newRow("airport without runway") << "APT|LFXX|Test|47|2|100" << "airport LFXX has no runway";
+        QTest::newRow("navaid kind") << "NAV|ABC|Abc|TACAN|112.0|47|2|0|1" << "line 1: unknown navaid kind \"TACAN\"";
+        QTest::newRow("NDB in MHz") << "NAV|AB|Ab|NDB|112.0|47|2|0|4" << "line 1: frequency 112.0 does not suit a NDB";
+        QTest::newRow("usage") << "NAV|ABC|Abc|VOR|112.0|47|2|0|6" << "line 1: usage 6 is not a code from 1 to 5";
+        QTest::newRow("name twice") << "NAV|ABCDE|Abc|VOR|112.0|47|2|0|1\nWPT|ABCDE|47|3|3|6" << "line 2: \"ABCDE\" is declared twice";
+        QTest::newRow("same key") << "WPT|ABCDEF|47|3|3|6\nWPT|ABCDEG|47|3|3|6" << "line 2: waypoint ABCDEG begins like ABCDEF";
+        QTest::newRow("waypoint type") << "WPT|ABCDE|47|3|3|5" << "line 1: unknown waypoint type 5";
+        QTest::newRow("long waypoint name") << "WPT|RAMBOUILLET|47|3|6|10" << "line 1: identifier \"RAMBOUILLET\" must have 1 to 10";
+        QTest::newRow("airway level") << "AWY|UN1|X|A B" << "line 1: airway level must be L, H or B";
+        QTest::newRow("airway point") << "WPT|AAAAA|47|3|3|6\nAWY|UN1|H|AAAAA BBBBB" << "line 2: unknown point \"BBBBB\"";
+        QTest::newRow("procedure airport") << "WPT|AAAAA|47|3|3|6\nSID|LFZZ|AAAAA 1A|AAAAA" << "line 2: unknown airport LFZZ";
+        QTest::newRow("procedure twice") << apt + "WPT|AAAAA|47|3|3|6\nSID|LFXX|P 1|AAAAA\nSTAR|LFXX|P 1|AAAAA"
+                                         << "line 5: procedure P 1 is declared twice";
+    }
+
+    void dataFileFaults()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        DemoData data;
+        QString message;
+        QVERIFY(!parseDemoData(text, &data, &message));
+        QVERIFY2(message.startsWith(error), qPrintable(message));
+    }
+
+    // Routes and procedures may name points declared further down.
+    void dataFileForwardReferences()
+    {
+        DemoData data;
+        QString message;
+        QVERIFY2(parseDemoData(QStringLiteral("AWY|UN1|B|AAAAA NAV\n"
+                                              "STAR|LFXX|AAAAA 1A|AAAAA NAV\n"
+                                              "APT|LFXX|Test|47|-1.5|100\n"
+                                              "RWY|LFXX|09|27|90|5000|100|0|0\n"
+                                              "NAV|NAV|Navaid|NDBDME|350|47.5|2|0|4\n"
+                                              "WPT|AAAAA|47|3|3|6\n"),
+                               &data, &message),
+                 qPrintable(message));
+        QCOMPARE(data.airways.size(), 1);
+        QCOMPARE(data.procedures.first().points, (QStringList{"AAAAA", "NAV"}));
+        QCOMPARE(data.procedures.first().isSid, false);
+        QCOMPARE(data.navaids.first().kind, DemoNavaid::NdbDme);
+        QCOMPARE(data.airports.first().lonDeg, -1.5);
+    }
+
+    // Tile keys of known positions (arc-seconds).
+    void tileKey_data()
+    {
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("lon");
+        QTest::addColumn<int>("key");
+        QTest::newRow("origin") << 0.0 << 0.0 << 127;
+        QTest::newRow("just north") << 1.0 << 0.0 << 128;
+        QTest::newRow("just south") << -1.0 << 0.0 << 127;
+        QTest::newRow("45N") << 162000.0 << 0.0 << 163;
+        QTest::newRow("45N column 1") << 162000.0 << 9000.0 << 65699;
+        QTest::newRow("45N column 254") << 162000.0 << 1287000.0 << 16646307;
+        QTest::newRow("45N full turn") << 162000.0 << 1296000.0 << 163;
+        QTest::newRow("45N negative") << 162000.0 << -9000.0 << 16711843;
+        QTest::newRow("45S column 254") << -162000.0 << 1287000.0 << 16646236;
+        QTest::newRow("north pole") << 324000.0 << 0.0 << 255;
+        QTest::newRow("south pole") << -324000.0 << 0.0 << 0;
+        QTest::newRow("below edge 127") << 306284.0 << 0.0 << 254;
+        QTest::newRow("above edge 127") << 306285.0 << 0.0 << 255;
+        QTest::newRow("on edge 1") << 5062.5 << 0.0 << 129;
+        QTest::newRow("on edge 1 south") << -5062.5 << 0.0 << 126;
+    }
+
+    void tileKey()
+    {
+        QFETCH(double, lat);
+        QFETCH(double, lon);
+        QFETCH(int, key);
+        QCOMPARE(DemoGeo::tileKey(lat, lon), key);
     }
 
     void badArguments_data()
