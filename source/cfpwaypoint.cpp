@@ -1,0 +1,125 @@
+#include "cfpwaypoint.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+CFpWaypoint::CFpWaypoint()
+{
+    clear();
+}
+
+void CFpWaypoint::clear()
+{
+    kind.clear();
+    name.clear();
+    ident.clear();
+    latitude = 0;
+    longitude = 0;
+    elevation = 0;
+    dbKey.clear();
+    usage.clear();
+    altitude = 0;
+    takeoffRunway = QStringLiteral("NONE");
+    landingRunway = QStringLiteral("NONE");
+    mark.clear();
+    navaidType = 0;
+    frequency = 0;
+    heading = 0;
+    speed = 0;
+    course = 0;
+    distance = 0;
+    legTime = 0;
+    time = QTime(0, 0, 0, 0);
+}
+
+namespace {
+QString text(const QSqlQuery &q, int col) { return q.value(col).toString(); }
+double number(const QSqlQuery &q, int col) { return q.value(col).toDouble(); }
+int integer(const QSqlQuery &q, int col) { return q.value(col).toInt(); }
+}
+
+void CFpWaypoint::loadAirport(const QSqlQuery &q)
+{
+    kind = usage = QStringLiteral("airp");
+    name = text(q, AptCol::name);
+    ident = text(q, AptCol::iden);
+    latitude = number(q, AptCol::alat);
+    longitude = number(q, AptCol::alon);
+    elevation = integer(q, AptCol::aele);
+    dbKey = text(q, AptCol::ukey);
+    altitude = elevation;
+    takeoffRunway = landingRunway = mark = QString("");
+    country = text(q, AptCol::ctry);
+}
+
+void CFpWaypoint::loadRunwayEnd1(const QSqlQuery &q)
+{
+    kind = usage = QStringLiteral("uswp");
+    ident = text(q, RwyCol::rhid);
+    name = QStringLiteral("RWY %1").arg(ident);
+    latitude = number(q, RwyCol::rhla);
+    longitude = number(q, RwyCol::rhlo);
+    elevation = integer(q, RwyCol::rhht);
+    dbKey = QStringLiteral("NONE");
+    altitude = elevation;
+    takeoffRunway = landingRunway = mark = QString("");
+    heading = number(q, RwyCol::rhmh);
+}
+
+void CFpWaypoint::loadRunwayEnd2(const QSqlQuery &q)
+{
+    kind = usage = QStringLiteral("uswp");
+    ident = text(q, RwyCol::rlid);
+    name = QStringLiteral("RWY %1").arg(ident);
+    latitude = number(q, RwyCol::rlla);
+    longitude = number(q, RwyCol::rllo);
+    elevation = integer(q, RwyCol::rlht);
+    dbKey = QStringLiteral("NONE");
+    altitude = elevation;
+    takeoffRunway = landingRunway = mark = QString("");
+    heading = number(q, RwyCol::rlmh);
+}
+
+void CFpWaypoint::loadNavaid(const QSqlQuery &q)
+{
+    kind = usage = QStringLiteral("snav");
+    name = text(q, NavCol::name);
+    ident = text(q, NavCol::iden);
+    latitude = number(q, NavCol::nlat);
+    longitude = number(q, NavCol::nlon);
+    elevation = integer(q, NavCol::nalt);
+    dbKey = text(q, NavCol::ukey);
+    altitude = 0;
+    takeoffRunway = landingRunway = mark = QString("");
+    navaidType = integer(q, NavCol::ntyp);
+    frequency = number(q, NavCol::nfrq);
+    country = text(q, NavCol::ctry);
+}
+
+void CFpWaypoint::loadWaypoint(const QSqlQuery &q)
+{
+    kind = QStringLiteral("wayp");
+    usage = QStringLiteral("uswp");
+    name = text(q, WptCol::name);
+    ident = text(q, WptCol::iden);
+    latitude = number(q, WptCol::wlat);
+    longitude = number(q, WptCol::wlon);
+    elevation = 0;
+    dbKey = text(q, WptCol::ukey);
+    altitude = 0;
+    takeoffRunway = landingRunway = mark = QString("");
+    country = text(q, WptCol::ctry);
+}
+
+void CFpWaypoint::loadSidStarPoint(const QSqlQuery &q)
+{
+    kind = QStringLiteral("wayp");
+    usage = QStringLiteral("uswp");
+    name = ident = text(q, SidStarCol::swid);
+    latitude = number(q, SidStarCol::slat);
+    longitude = number(q, SidStarCol::slon);
+    elevation = 0;
+    dbKey = QStringLiteral("NONE");
+    altitude = 0;
+    takeoffRunway = landingRunway = mark = QString("");
+}

@@ -1,0 +1,64 @@
+#ifndef CFPWAYPOINT_H
+#define CFPWAYPOINT_H
+
+#include <QString>
+#include <QTime>
+
+class QSqlQuery;
+
+// Column positions of a "select *" on the navigation tables, as the loaders and the
+// start position read them.
+namespace AptCol { enum { ukey = 1, iden = 3, name = 4, ctry = 5, alat = 9, alon = 10, aele = 11 }; }
+namespace RwyCol {
+enum {
+    rapt = 1, rlen = 2,
+    rhid = 13, rhla = 14, rhlo = 15, rhht = 16, rhhd = 17, rhmh = 18,
+    rlid = 42, rlla = 43, rllo = 44, rlht = 45, rlmh = 47
+};
+}
+namespace NavCol { enum { ukey = 1, iden = 2, name = 3, nfrq = 4, ctry = 7, ntyp = 9, nlat = 12, nlon = 13, nalt = 14 }; }
+namespace WptCol { enum { iden = 1, ukey = 2, name = 3, ctry = 4, wlat = 9, wlon = 10 }; }
+namespace SidStarCol { enum { strm = 3, sqnm = 4, styp = 5, swid = 6, swpt = 7, slat = 9, slon = 10 }; }
+
+// One point of a flight plan, a search result, a procedure point or the start situation.
+// Positions are arc-seconds (north and east positive), altitudes feet, speeds knots.
+class CFpWaypoint
+{
+public:
+    CFpWaypoint();
+
+    // Resets every field but the country.
+    void clear();
+
+    // Each loader reads one row of its table, the query standing on that row.
+    void loadAirport(const QSqlQuery &q);
+    void loadRunwayEnd1(const QSqlQuery &q);   // high end
+    void loadRunwayEnd2(const QSqlQuery &q);   // low end
+    void loadNavaid(const QSqlQuery &q);
+    void loadWaypoint(const QSqlQuery &q);
+    void loadSidStarPoint(const QSqlQuery &q);
+
+    QString kind;
+    QString name;
+    QString ident;
+    double latitude;
+    double longitude;
+    int elevation;
+    QString dbKey;
+    QString usage;            // "airp", "snav" or "uswp": what every decision reads
+    int altitude;
+    QString takeoffRunway;
+    QString landingRunway;
+    QString mark;
+    int navaidType;
+    double heading;
+    int speed;
+    double course;            // initial true course of the leg to the next point
+    double distance;          // nautical miles to the next point
+    int legTime;              // minutes
+    QTime time;
+    double frequency;
+    QString country;
+};
+
+#endif // CFPWAYPOINT_H
