@@ -23,6 +23,7 @@ void CFpWaypoint::clear()
     landingRunway = QStringLiteral("NONE");
     mark.clear();
     navaidType = 0;
+    frequency = 0;
     heading = 0;
     speed = 0;
     course = 0;
