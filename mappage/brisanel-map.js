@@ -1,0 +1,722 @@
+// Brisanel map page: a Leaflet map drawn offline from country outlines, driven by the
+// program's scripts and calling the program back through the "mainWindow" object.
+// The page's engine is an old WebKit: ES5 only.
+
+// ---------------------------------------------------------------------------
+// Texts of the page; each HTML file gives its own set before this script runs.
+var brisanelTexts = window.brisanelTexts || {};
+(function (t) {
+    var defaults = {
+        newWpt: 'New waypoint here', newNav: 'New navaid here',
+        userPoint: 'Add a user point to the flight plan', startHere: 'Start position here',
+        addToFp: 'Add to the flight plan', modify: 'Modify', remove: 'Delete',
+        airways: 'Airways through this point', runways: 'Show the runways',
+        delSidStar: 'Delete all SID/STAR', cursor: 'Cursor', userPointPrefix: 'WP',
+        noOutlines: 'Country outlines missing'
+    };
+    for (var k in defaults) {
+        if (!t.hasOwnProperty(k)) { t[k] = defaults[k]; }
+    }
+})(brisanelTexts);
+
+// ---------------------------------------------------------------------------
+// The part of the Google Maps API that the program's scripts use.
+var google = { maps: {} };
+
+google.maps.LatLng = function (lat, lng) {
+    lat = Number(lat);
+    lng = Number(lng);
+    this._lat = lat > 90 ? 90 : (lat < -90 ? -90 : lat);
+    this._lng = brisanelWrapLng(lng);
+};
+google.maps.LatLng.prototype.lat = function () { return this._lat; };
+google.maps.LatLng.prototype.lng = function () { return this._lng; };
+google.maps.LatLng.prototype.toString = function () { return '(' + this._lat + ', ' + this._lng + ')'; };
+
+// Longitudes into (-180, 180]; a value already inside is returned untouched so that it
+// reads back exactly.
+function brisanelWrapLng(lng) {
+    if (!isFinite(lng) || (lng > -180 && lng <= 180)) { return lng; }
+    lng = lng % 360;
+    if (lng <= -180) { lng += 360; }
+    if (lng > 180) { lng -= 360; }
+    return lng;
+}
+
+// ---------------------------------------------------------------------------
+// The calls into the program. Each is guarded so the page also runs on its own.
+var brisanelProgram = {
+    doCenter: function (lat, lng) { if (window.mainWindow && mainWindow.doCenter) { mainWindow.doCenter(lat, lng); } },
+    doZoom: function (zoom) { if (window.mainWindow && mainWindow.doZoom) { mainWindow.doZoom(zoom); } },
+    doData: function (text) { if (window.mainWindow && mainWindow.doData) { mainWindow.doData(text); } },
+    doSomething: function (text) { if (window.mainWindow && mainWindow.doSomething) { mainWindow.doSomething(text); } },
+    doMoveSIT: function (lat, lng) { if (window.mainWindow && mainWindow.doMoveSIT) { mainWindow.doMoveSIT(lat, lng); } },
+    doViewRwy: function (title) { if (window.mainWindow && mainWindow.doViewRwy) { mainWindow.doViewRwy(title); } },
+    sAddAptToFp: function (title) { if (window.mainWindow && mainWindow.sAddAptToFp) { mainWindow.sAddAptToFp(title); } },
+    sAddNavToFp: function (title) { if (window.mainWindow && mainWindow.sAddNavToFp) { mainWindow.sAddNavToFp(title); } },
+    sAddWptToFp: function (title) { if (window.mainWindow && mainWindow.sAddWptToFp) { mainWindow.sAddWptToFp(title); } },
+    sAddNewWptToFp: function (prefix, lat, lng) { if (window.mainWindow && mainWindow.sAddNewWptToFp) { mainWindow.sAddNewWptToFp(prefix, lat, lng); } },
+    sAddSitToFp: function (lat, lng) { if (window.mainWindow && mainWindow.sAddSitToFp) { mainWindow.sAddSitToFp(lat, lng); } },
+    sAddWptToDB: function (title, lat, lng) { if (window.mainWindow && mainWindow.sAddWptToDB) { mainWindow.sAddWptToDB(title, lat, lng); } },
+    sAddNavToDB: function (title, lat, lng) { if (window.mainWindow && mainWindow.sAddNavToDB) { mainWindow.sAddNavToDB(title, lat, lng); } },
+    sDelNavFromDB: function (title) { if (window.mainWindow && mainWindow.sDelNavFromDB) { mainWindow.sDelNavFromDB(title); } },
+    sDelWptFromDB: function (title) { if (window.mainWindow && mainWindow.sDelWptFromDB) { mainWindow.sDelWptFromDB(title); } },
+    sATS: function (wptName, navName) { if (window.mainWindow && mainWindow.sATS) { mainWindow.sATS(wptName, navName); } },
+    delAllSIDSTAR: function (aptKey) { if (window.mainWindow && mainWindow.delAllSIDSTAR) { mainWindow.delAllSIDSTAR(aptKey); } }
+};
+
+// ---------------------------------------------------------------------------
+// Helpers.
+function brisanelEscapeHtml(text) {
+    return String(text).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+}
+
+function brisanelToLeaflet(latLng) {
+    if (!latLng || typeof latLng.lat !== 'function') { return null; }
+    var lat = latLng.lat(), lng = latLng.lng();
+    if (!isFinite(lat) || !isFinite(lng)) { return null; }
+    return L.latLng(lat, lng);
+}
+
+// "N 48°30.00' W 002°15.00'" for the status bar.
+function brisanelFormatPosition(lat, lng) {
+    function part(value, pos, neg, width) {
+        var hemi = value >= 0 ? pos : neg;
+        value = Math.abs(value);
+        var deg = Math.floor(value);
+        var min = (value - deg) * 60;
+        if (min >= 59.995) { deg += 1; min = 0; }
+        var d = String(deg);
+        while (d.length < width) { d = '0' + d; }
+        var m = min.toFixed(2);
+        if (min < 10) { m = '0' + m; }
+        return hemi + ' ' + d + '\u00b0' + m + "'";
+    }
+    return part(lat, 'N', 'S', 2) + ' ' + part(brisanelWrapLng(lng), 'E', 'W', 3);
+}
+
+// ---------------------------------------------------------------------------
+// The Leaflet map. The global "map" below is the object the program talks to.
+var brisanelLeaflet = L.map('mapCanvas', {
+    preferCanvas: true,
+    center: [46.6, 2.4],
+    zoom: 6,
+    minZoom: 2,
+    maxZoom: 18,
+    worldCopyJump: false,
+    fadeAnimation: false,
+    attributionControl: true
+});
+brisanelLeaflet.attributionControl.setPrefix('Leaflet');
+brisanelLeaflet.attributionControl.addAttribution('Natural Earth');
+
+(function () {
+    // Panes from bottom to top; each marker kind draws on a canvas of its own.
+    // Database markers share one canvas: a canvas only hit-tests its own layers, and the
+    // topmost one takes every mouse event. The drawings without interaction let events through.
+    var panes = [['countries', 250, false], ['airways', 380, false], ['runways', 390, false],
+                 ['markers', 400, true], ['procedure', 420, false], ['plan', 430, false], ['aircraft', 640, true]];
+    for (var i = 0; i < panes.length; i++) {
+        var pane = brisanelLeaflet.createPane(panes[i][0]);
+        pane.style.zIndex = panes[i][1];
+        if (!panes[i][2]) { pane.style.pointerEvents = 'none'; }
+    }
+})();
+
+var brisanelCountryCount = 0;
+(function drawCountries() {
+    if (typeof brisanelCountries === 'undefined' || typeof topojson === 'undefined') {
+        brisanelProgram.doSomething(brisanelTexts.noOutlines);
+        return;
+    }
+    var features = topojson.feature(brisanelCountries, brisanelCountries.objects.countries);
+    brisanelCountryCount = features.features.length;
+    L.geoJSON(features, {
+        pane: 'countries',
+        renderer: L.canvas({ pane: 'countries' }),
+        interactive: false,
+        style: function (feature) {
+            var france = feature.properties && feature.properties.name === 'France';
+            return { color: '#8c826b', weight: 0.8, fillColor: france ? '#f6edd0' : '#e6e1d1', fillOpacity: 1 };
+        }
+    }).addTo(brisanelLeaflet);
+})();
+
+// Every view change is set with reset so that the centre read back is the one set.
+var map = {
+    setCenter: function (latLng) {
+        var c = brisanelToLeaflet(latLng);
+        if (c) { brisanelLeaflet.setView(c, brisanelLeaflet.getZoom(), { reset: true }); }
+    },
+    setZoom: function (zoom) {
+        zoom = Number(zoom);
+        if (isFinite(zoom)) { brisanelLeaflet.setView(brisanelLeaflet.getCenter(), Math.round(zoom), { reset: true }); }
+    },
+    getCenter: function () {
+        var c = brisanelLeaflet.getCenter();
+        return new google.maps.LatLng(c.lat, c.lng);
+    },
+    getZoom: function () { return brisanelLeaflet.getZoom(); }
+};
+
+// Every move ends here, zooms included; a view set again unchanged is reported too.
+function brisanelReportView() {
+    var c = brisanelLeaflet.getCenter();
+    brisanelProgram.doCenter(c.lat, brisanelWrapLng(c.lng));
+    brisanelProgram.doZoom(brisanelLeaflet.getZoom());
+}
+brisanelLeaflet.on('moveend', brisanelReportView);
+brisanelLeaflet.on('mousemove', function (e) {
+    brisanelProgram.doData(brisanelTexts.cursor + ' ' + brisanelFormatPosition(e.latlng.lat, e.latlng.lng));
+});
+
+// ---------------------------------------------------------------------------
+// Marker managers: one layer group per manager on the shared canvas, with one tooltip (the
+// title) and one pop-up (the information text) per group, so thousands of markers stay light.
+var brisanelMarkerRenderer = L.canvas({ pane: 'markers', padding: 0.2 });
+function BrisanelManager(name, kind) {
+    this.name = name;
+    this.kind = kind;
+    this.pane = 'markers';
+    this.renderer = brisanelMarkerRenderer;
+    this.group = L.featureGroup();
+    this.shown = false;
+    this.group.bindTooltip(function (layer) { return brisanelEscapeHtml(layer.options.title); },
+                           { direction: 'top', offset: [0, -4], className: 'brisanel-title' });
+    this.group.bindPopup(function (layer) { return layer.options.info; }, { className: 'brisanel-info' });
+    var self = this;
+    this.group.on('contextmenu', function (e) { brisanelMenu.openForMarker(self.kind, e.layer, e.containerPoint); });
+}
+BrisanelManager.prototype.addMarkers = function (list) {
+    if (list) {
+        for (var i = 0; i < list.length; i++) {
+            if (!this.group.hasLayer(list[i])) { this.group.addLayer(list[i]); }
+        }
+    }
+    if (!this.shown) {
+        this.group.addTo(brisanelLeaflet);
+        this.shown = true;
+    }
+};
+BrisanelManager.prototype.clearMarkers = function () {
+    if (this.shown) {
+        brisanelLeaflet.removeLayer(this.group);
+        this.shown = false;
+    }
+    this.group.clearLayers();
+};
+BrisanelManager.prototype.remove = function (marker) {
+    if (this.group.hasLayer(marker)) { this.group.removeLayer(marker); }
+};
+BrisanelManager.prototype.add = function (marker) {
+    if (this.shown) { this.group.addLayer(marker); }
+};
+BrisanelManager.prototype.count = function () { return this.group.getLayers().length; };
+
+var ArptMgr = new BrisanelManager('ArptMgr', 'apt');
+var VORMgr = new BrisanelManager('VORMgr', 'nav');
+var NDBRteMgr = new BrisanelManager('NDBRteMgr', 'nav');
+var NDBTermMgr = new BrisanelManager('NDBTermMgr', 'nav');
+var WPTRteMgr = new BrisanelManager('WPTRteMgr', 'wpt');
+var WPTTermMgr = new BrisanelManager('WPTTermMgr', 'wpt');
+var WPTVfrMgr = new BrisanelManager('WPTVfrMgr', 'wpt');
+
+var listApt = [];
+var listVOR = [];
+var listNDBRte = [];
+var listNDBTerm = [];
+var listWptRte = [];
+var listWptTerm = [];
+var listWptVfr = [];
+
+// The marker the user asked to delete; delNavaid/delWaypoint remove it.
+var theLast = null;
+// The marker whose editor is open; its replacement takes its place.
+var brisanelEdited = null;
+
+// Usage codes shared by navaids and waypoints.
+var BRISANEL_USE_TERMINAL = 4;
+var BRISANEL_USE_VFR = 6;
+
+function brisanelMarkerClass(style) {
+    style.bubblingMouseEvents = false;
+    style.fillOpacity = 1;
+    return L.CircleMarker.extend({ options: style });
+}
+var BrisanelMarkers = {
+    apt: brisanelMarkerClass({ radius: 5, weight: 1.5, color: '#0d2c6e', fillColor: '#3f6fd1' }),
+    vor: brisanelMarkerClass({ radius: 4, weight: 1.5, color: '#0f5a1e', fillColor: '#3aa64d' }),
+    ndbRte: brisanelMarkerClass({ radius: 4, weight: 1.5, color: '#5a1f66', fillColor: '#9b4db0' }),
+    ndbTerm: brisanelMarkerClass({ radius: 3, weight: 1, color: '#5a1f66', fillColor: '#d19ae0' }),
+    wptRte: brisanelMarkerClass({ radius: 2.5, weight: 1, color: '#0b5560', fillColor: '#26a6b8' }),
+    wptTerm: brisanelMarkerClass({ radius: 2.5, weight: 1, color: '#6e1745', fillColor: '#d9559b' }),
+    wptVfr: brisanelMarkerClass({ radius: 3, weight: 1, color: '#7a4100', fillColor: '#f0921e' })
+};
+var brisanelLists = {
+    apt: { list: 'listApt', mgr: ArptMgr }, vor: { list: 'listVOR', mgr: VORMgr },
+    ndbRte: { list: 'listNDBRte', mgr: NDBRteMgr }, ndbTerm: { list: 'listNDBTerm', mgr: NDBTermMgr },
+    wptRte: { list: 'listWptRte', mgr: WPTRteMgr }, wptTerm: { list: 'listWptTerm', mgr: WPTTermMgr },
+    wptVfr: { list: 'listWptVfr', mgr: WPTVfrMgr }
+};
+var brisanelSkipped = 0;
+
+function brisanelNewMarker(family, latLng, title, code, info) {
+    var at = brisanelToLeaflet(latLng);
+    if (!at) { brisanelSkipped++; return null; }
+    var entry = brisanelLists[family];
+    var marker = new BrisanelMarkers[family](at, {
+        renderer: entry.mgr.renderer, pane: entry.mgr.pane,
+        title: String(title), info: info === undefined ? '' : String(info), code: code, family: family
+    });
+    window[entry.list].push(marker);
+    return marker;
+}
+
+function brisanelNavFamily(code) { return code === BRISANEL_USE_TERMINAL ? 'ndbTerm' : 'ndbRte'; }
+function brisanelWptFamily(code) {
+    if (code === BRISANEL_USE_TERMINAL) { return 'wptTerm'; }
+    if (code === BRISANEL_USE_VFR) { return 'wptVfr'; }
+    return 'wptRte';
+}
+
+function brisanelRemoveMarker(marker) {
+    if (!marker || !marker.options.family) { return false; }
+    var entry = brisanelLists[marker.options.family];
+    var list = window[entry.list];
+    var at = list.indexOf(marker);
+    if (at < 0) { return false; }
+    list.splice(at, 1);
+    entry.mgr.remove(marker);
+    if (brisanelMenu.target === marker) { brisanelMenu.close(); }
+    return true;
+}
+
+function brisanelFindMarker(families, title) {
+    for (var f = 0; f < families.length; f++) {
+        var list = window[brisanelLists[families[f]].list];
+        for (var i = 0; i < list.length; i++) {
+            if (list[i].options.title === title) { return list[i]; }
+        }
+    }
+    return null;
+}
+
+// A marker written by an editor replaces the one that was edited and any of the same title.
+function brisanelReplaceMarker(families, family, latLng, title, code, info) {
+    var old = brisanelEdited;
+    if (old && families.indexOf(old.options.family) >= 0) { brisanelRemoveMarker(old); }
+    var same;
+    while ((same = brisanelFindMarker(families, String(title))) !== null) {
+        if (!old) { old = same; }
+        brisanelRemoveMarker(same);
+    }
+    if (!family) {
+        family = old && old.options.family.indexOf('ndb') === 0 ? old.options.family : 'ndbRte';
+    }
+    var marker = brisanelNewMarker(family, latLng, title, code, info);
+    if (marker) { brisanelLists[family].mgr.add(marker); }
+    return marker;
+}
+
+// Database markers, sent in one script per kind at every load.
+function addAPTMarker(latLng, title, code, info) { brisanelNewMarker('apt', latLng, title, code, info); }
+function pushAPT() { ArptMgr.addMarkers(listApt); }
+function addVORMarker(latLng, title, type, info) { brisanelNewMarker('vor', latLng, title, type, info); }
+function addNDBMarker(latLng, title, use, info) { brisanelNewMarker(brisanelNavFamily(Number(use)), latLng, title, use, info); }
+var brisanelNavLoaded = false;
+var brisanelWptLoaded = false;
+// The layer commands that follow choose what is shown.
+function addNavMgr() { brisanelNavLoaded = true; }
+function addWPTMarker(latLng, title, use, info) { brisanelNewMarker(brisanelWptFamily(Number(use)), latLng, title, use, info); }
+function addWptMgr() { brisanelWptLoaded = true; }
+
+// Markers written by the editors.
+function addWPTMarker2(latLng, title, use, info) {
+    brisanelReplaceMarker(['wptRte', 'wptTerm', 'wptVfr'], brisanelWptFamily(Number(use)), latLng, title, use, info);
+}
+function addVORMarker2(latLng, title, type, info) {
+    brisanelReplaceMarker(['vor', 'ndbRte', 'ndbTerm'], 'vor', latLng, title, type, info);
+}
+// The code is the navaid type here, not its usage: an edited NDB keeps its layer.
+function addNDBMarker2(latLng, title, type, info) {
+    brisanelReplaceMarker(['vor', 'ndbRte', 'ndbTerm'], null, latLng, title, type, info);
+}
+
+function delNavaid() {
+    if (theLast && theLast.options.family && brisanelLists[theLast.options.family].mgr.kind === 'nav') {
+        brisanelRemoveMarker(theLast);
+        theLast = null;
+    }
+}
+function delWaypoint() {
+    if (theLast && theLast.options.family && brisanelLists[theLast.options.family].mgr.kind === 'wpt') {
+        brisanelRemoveMarker(theLast);
+        theLast = null;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Airways: one polyline per airway, one layer per level letter.
+var brisanelAirways = {};
+var brisanelAirwayShown = {};
+var brisanelAirway = null;
+
+function brisanelAirwayLayer(level) {
+    if (!brisanelAirways[level]) {
+        brisanelAirways[level] = L.layerGroup();
+        if (brisanelAirwayShown[level]) { brisanelAirways[level].addTo(brisanelLeaflet); }
+    }
+    return brisanelAirways[level];
+}
+function showATS(level, on) {
+    level = String(level);
+    brisanelAirwayShown[level] = Number(on) === 1 || on === true;
+    var layer = brisanelAirwayLayer(level);
+    if (brisanelAirwayShown[level]) { layer.addTo(brisanelLeaflet); } else { brisanelLeaflet.removeLayer(layer); }
+}
+function addATS(level) {
+    level = String(level);
+    var colour = level === 'H' ? '#7a5230' : (level === 'L' ? '#2f6f8f' : '#5f5f9f');
+    brisanelAirway = L.polyline([], { pane: 'airways', color: colour, weight: 1.5, opacity: 0.8, interactive: false });
+    brisanelAirway.brisanelNames = [];
+    brisanelAirwayLayer(level).addLayer(brisanelAirway);
+}
+function addToATS(latLng, name) {
+    var at = brisanelToLeaflet(latLng);
+    if (!brisanelAirway || !at) { return; }
+    brisanelAirway.addLatLng(at);
+    brisanelAirway.brisanelNames.push(name === undefined ? '' : String(name));
+}
+
+// ---------------------------------------------------------------------------
+// Runways of one airport.
+var brisanelRunways = L.layerGroup().addTo(brisanelLeaflet);
+function clearRunway() { brisanelRunways.clearLayers(); }
+function drawRwy(end1, end2) {
+    var a = brisanelToLeaflet(end1), b = brisanelToLeaflet(end2);
+    if (!a || !b) { return; }
+    brisanelRunways.addLayer(L.polyline([a, b], { pane: 'runways', color: '#202020', weight: 5, opacity: 0.9, interactive: false }));
+}
+
+// ---------------------------------------------------------------------------
+// Flight plan and SID/STAR procedure: a route through named points.
+function BrisanelRoute(pane, colour) {
+    this.pane = pane;
+    this.colour = colour;
+    this.points = [];
+    this.layer = L.layerGroup().addTo(brisanelLeaflet);
+    this.line = null;
+}
+BrisanelRoute.prototype.clear = function () {
+    this.points = [];
+    this.layer.clearLayers();
+    this.line = null;
+};
+BrisanelRoute.prototype.push = function (latLng, name) {
+    var at = brisanelToLeaflet(latLng);
+    if (!at) { return null; }
+    var point = { at: at, name: name === undefined ? '' : String(name) };
+    this.points.push(point);
+    return point;
+};
+BrisanelRoute.prototype.drawPoint = function (point) {
+    L.circleMarker(point.at, { pane: this.pane, radius: 4, weight: 2, color: this.colour, fillColor: '#ffffff', fillOpacity: 1, interactive: false })
+        .bindTooltip(brisanelEscapeHtml(point.name), { permanent: true, direction: 'right', offset: [6, 0], className: 'brisanel-route-label' })
+        .addTo(this.layer);
+};
+BrisanelRoute.prototype.drawLine = function () {
+    var latLngs = [];
+    for (var i = 0; i < this.points.length; i++) { latLngs.push(this.points[i].at); }
+    if (this.line) {
+        this.line.setLatLngs(latLngs);
+    } else {
+        this.line = L.polyline(latLngs, { pane: this.pane, color: this.colour, weight: 3, opacity: 0.85, interactive: false }).addTo(this.layer);
+    }
+};
+BrisanelRoute.prototype.state = function () {
+    var out = [];
+    for (var i = 0; i < this.points.length; i++) {
+        out.push({ lat: this.points[i].at.lat, lng: this.points[i].at.lng, name: this.points[i].name });
+    }
+    return out;
+};
+
+var brisanelPlan = new BrisanelRoute('plan', '#c0147c');
+var brisanelPlanDrawn = false;
+function clearFP() { brisanelPlan.clear(); brisanelPlanDrawn = false; }
+function addPointToFp(latLng, name) { brisanelPlan.push(latLng, name); }
+function pushFP() {
+    brisanelPlan.layer.clearLayers();
+    brisanelPlan.line = null;
+    brisanelPlan.drawLine();
+    for (var i = 0; i < brisanelPlan.points.length; i++) { brisanelPlan.drawPoint(brisanelPlan.points[i]); }
+    brisanelPlanDrawn = true;
+}
+
+// Procedure points come one by one with no closing call: draw as they arrive.
+var brisanelProcedure = new BrisanelRoute('procedure', '#1a7f2b');
+function clearSS() { brisanelProcedure.clear(); }
+function addPointToSS(latLng, name) {
+    var point = brisanelProcedure.push(latLng, name);
+    if (point) {
+        brisanelProcedure.drawLine();
+        brisanelProcedure.drawPoint(point);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Start position (draggable) and live aircraft.
+var BRISANEL_PLANE_PATH = 'M0,-12 L2,-4 L11,1 L11,3.5 L2,1.5 L1.5,8 L4.5,10 L4.5,11.5 L0,10.5 ' +
+                          'L-4.5,11.5 L-4.5,10 L-1.5,8 L-2,1.5 L-11,3.5 L-11,1 L-2,-4 Z';
+
+function brisanelPlaneIcon(heading, fill, className) {
+    heading = Number(heading);
+    if (!isFinite(heading)) { heading = 0; }
+    return L.divIcon({
+        className: className, iconSize: [28, 28], iconAnchor: [14, 14],
+        html: '<svg xmlns="http://www.w3.org/2000/svg" width="28" height="28" viewBox="-14 -14 28 28">' +
+              '<path d="' + BRISANEL_PLANE_PATH + '" fill="' + fill + '" stroke="#ffffff" stroke-width="1" ' +
+              'transform="rotate(' + heading + ')"/></svg>'
+    });
+}
+
+var brisanelSit = null;
+var brisanelSitInfo = null;
+function addSitMarker(latLng, aircraftType, heading) {
+    var at = brisanelToLeaflet(latLng);
+    if (!at) { return; }
+    if (brisanelSit) { brisanelLeaflet.removeLayer(brisanelSit); }
+    brisanelSitInfo = { type: aircraftType === undefined ? '' : String(aircraftType), heading: Number(heading) };
+    brisanelSit = L.marker(at, { icon: brisanelPlaneIcon(heading, '#1d8f2f', 'brisanel-sit'), draggable: true,
+                                 pane: 'aircraft', zIndexOffset: 1000, keyboard: false });
+    if (brisanelSitInfo.type !== '') {
+        brisanelSit.bindTooltip(brisanelEscapeHtml(brisanelSitInfo.type), { direction: 'top', offset: [0, -12] });
+    }
+    brisanelSit.on('dragend', function () {
+        var p = brisanelSit.getLatLng();
+        brisanelProgram.doMoveSIT(p.lat, brisanelWrapLng(p.lng));
+    });
+    brisanelSit.addTo(brisanelLeaflet);
+}
+
+var brisanelAcft = null;
+var brisanelAcftInfo = null;
+function addAcftMrkr(latLng, label, heading) {
+    var at = brisanelToLeaflet(latLng);
+    eraseAcftMrkr();
+    if (!at) { return; }
+    brisanelAcftInfo = { label: label === undefined ? '' : String(label), heading: Number(heading) };
+    brisanelAcft = L.marker(at, { icon: brisanelPlaneIcon(heading, '#d11f1f', 'brisanel-aircraft'),
+                                  interactive: false, keyboard: false, pane: 'aircraft', zIndexOffset: 2000 });
+    if (brisanelAcftInfo.label !== '') {
+        brisanelAcft.bindTooltip(brisanelEscapeHtml(brisanelAcftInfo.label), { permanent: true, direction: 'right', offset: [12, 0] });
+    }
+    brisanelAcft.addTo(brisanelLeaflet);
+}
+function setAcftMrkr(latLng, heading) {
+    if (!brisanelAcft) { addAcftMrkr(latLng, '', heading); return; }
+    var at = brisanelToLeaflet(latLng);
+    if (!at) { return; }
+    brisanelAcft.setLatLng(at);
+    brisanelAcftInfo.heading = Number(heading);
+    var path = brisanelAcft.getElement() && brisanelAcft.getElement().getElementsByTagName('path')[0];
+    if (path && isFinite(brisanelAcftInfo.heading)) {
+        path.setAttribute('transform', 'rotate(' + brisanelAcftInfo.heading + ')');
+    }
+}
+function eraseAcftMrkr() {
+    if (brisanelAcft) { brisanelLeaflet.removeLayer(brisanelAcft); }
+    brisanelAcft = null;
+    brisanelAcftInfo = null;
+}
+
+// ---------------------------------------------------------------------------
+// Context menus. QWebView opens its own menu for any right-click the page lets through,
+// so every contextmenu event is swallowed here, before Leaflet sees it.
+document.addEventListener('contextmenu', function (e) { e.preventDefault(); }, true);
+
+var brisanelMenu = {
+    element: null,
+    target: null,
+    entries: [],
+
+    // The entries of each menu: [action id, text, handler(target)].
+    entriesFor: function (kind) {
+        var T = brisanelTexts, P = brisanelProgram;
+        function pos(target) { var p = target.getLatLng ? target.getLatLng() : target; return { lat: p.lat, lng: brisanelWrapLng(p.lng) }; }
+        function title(target) { return target.options.title; }
+        if (kind === 'map') {
+            return [
+                ['newWpt', T.newWpt, function (at) { P.sAddWptToDB('', at.lat, at.lng); }],
+                ['newNav', T.newNav, function (at) { P.sAddNavToDB('', at.lat, at.lng); }],
+                ['userPoint', T.userPoint, function (at) { P.sAddNewWptToFp(T.userPointPrefix, at.lat, at.lng); }],
+                ['startHere', T.startHere, function (at) { P.sAddSitToFp(at.lat, at.lng); }]
+            ];
+        }
+        if (kind === 'apt') {
+            return [
+                ['addToFp', T.addToFp, function (m) { P.sAddAptToFp(title(m)); }],
+                ['runways', T.runways, function (m) { P.doViewRwy(title(m)); }],
+                ['airways', T.airways, function (m) { P.sATS(title(m), title(m)); }],
+                ['delSidStar', T.delSidStar, function (m) { P.delAllSIDSTAR(title(m)); }]
+            ];
+        }
+        var nav = kind === 'nav';
+        return [
+            ['addToFp', T.addToFp, function (m) { if (nav) { P.sAddNavToFp(title(m)); } else { P.sAddWptToFp(title(m)); } }],
+            ['modify', T.modify, function (m) {
+                var at = pos(m);
+                brisanelEdited = m;
+                try {
+                    if (nav) { P.sAddNavToDB(title(m), at.lat, at.lng); } else { P.sAddWptToDB(title(m), at.lat, at.lng); }
+                } finally {
+                    brisanelEdited = null;
+                }
+            }],
+            ['remove', T.remove, function (m) {
+                theLast = m;
+                if (nav) { P.sDelNavFromDB(title(m)); } else { P.sDelWptFromDB(title(m)); }
+            }],
+            ['airways', T.airways, function (m) { P.sATS(title(m), title(m)); }]
+        ];
+    },
+
+    open: function (kind, target, containerPoint) {
+        this.close();
+        this.entries = this.entriesFor(kind);
+        this.target = target;
+        this.kind = kind;
+        var el = document.createElement('div');
+        el.className = 'brisanel-menu';
+        var self = this;
+        for (var i = 0; i < this.entries.length; i++) {
+            var item = document.createElement('div');
+            item.className = 'brisanel-menu-item';
+            item.setAttribute('data-action', this.entries[i][0]);
+            item.appendChild(document.createTextNode(this.entries[i][1]));
+            item.addEventListener('click', (function (id) {
+                return function (e) { e.stopPropagation(); self.choose(id); };
+            })(this.entries[i][0]), false);
+            el.appendChild(item);
+        }
+        document.body.appendChild(el);
+        var box = brisanelLeaflet.getContainer().getBoundingClientRect();
+        var x = box.left + (containerPoint ? containerPoint.x : 0), y = box.top + (containerPoint ? containerPoint.y : 0);
+        if (x + el.offsetWidth > window.innerWidth) { x = Math.max(0, window.innerWidth - el.offsetWidth); }
+        if (y + el.offsetHeight > window.innerHeight) { y = Math.max(0, window.innerHeight - el.offsetHeight); }
+        el.style.left = x + 'px';
+        el.style.top = y + 'px';
+        this.element = el;
+    },
+    openForMarker: function (kind, marker, containerPoint) { this.open(kind, marker, containerPoint); },
+    close: function () {
+        if (this.element && this.element.parentNode) { this.element.parentNode.removeChild(this.element); }
+        this.element = null;
+        this.target = null;
+        this.entries = [];
+    },
+    // Runs an entry of the open menu; returns false when the menu has no such entry.
+    choose: function (id) {
+        var target = this.target, entries = this.entries;
+        this.close();
+        for (var i = 0; i < entries.length; i++) {
+            if (entries[i][0] === id) { entries[i][2](target); return true; }
+        }
+        return false;
+    }
+};
+
+brisanelLeaflet.on('contextmenu', function (e) { brisanelMenu.open('map', e.latlng, e.containerPoint); });
+brisanelLeaflet.on('click movestart zoomstart', function () { brisanelMenu.close(); });
+document.addEventListener('keydown', function (e) { if (e.keyCode === 27) { brisanelMenu.close(); } }, false);
+document.addEventListener('mousedown', function (e) {
+    if (brisanelMenu.element && !brisanelMenu.element.contains(e.target)) { brisanelMenu.close(); }
+}, true);
+
+// ---------------------------------------------------------------------------
+// Read-only view of the page for tests and diagnostics. With details, the titles and
+// information texts of every list are included.
+function brisanelMapState(details) {
+    var names = ['listApt', 'listVOR', 'listNDBRte', 'listNDBTerm', 'listWptRte', 'listWptTerm', 'listWptVfr'];
+    var managers = [ArptMgr, VORMgr, NDBRteMgr, NDBTermMgr, WPTRteMgr, WPTTermMgr, WPTVfrMgr];
+    var state = { lists: {}, managers: {}, skipped: brisanelSkipped, countries: brisanelCountryCount,
+                  navLoaded: brisanelNavLoaded, wptLoaded: brisanelWptLoaded };
+    var i, j;
+    for (i = 0; i < names.length; i++) {
+        var list = window[names[i]];
+        state.lists[names[i]] = list.length;
+        if (details) {
+            var items = [];
+            for (j = 0; j < list.length; j++) {
+                var p = list[j].getLatLng();
+                items.push({ title: list[j].options.title, info: list[j].options.info, code: list[j].options.code, lat: p.lat, lng: p.lng });
+            }
+            state[names[i] + 'Items'] = items;
+        }
+    }
+    for (i = 0; i < managers.length; i++) {
+        state.managers[managers[i].name] = { shown: managers[i].shown, count: managers[i].count() };
+    }
+    state.plan = brisanelPlan.state();
+    state.planDrawn = brisanelPlanDrawn;
+    state.procedure = brisanelProcedure.state();
+    state.runways = [];
+    brisanelRunways.eachLayer(function (line) {
+        var ends = line.getLatLngs();
+        state.runways.push([ends[0].lat, ends[0].lng, ends[1].lat, ends[1].lng]);
+    });
+    state.airways = {};
+    for (var level in brisanelAirways) {
+        if (brisanelAirways.hasOwnProperty(level)) {
+            var airways = [];
+            brisanelAirways[level].eachLayer(function (line) { airways.push(line.brisanelNames.length); });
+            state.airways[level] = { shown: !!brisanelAirwayShown[level], points: airways };
+        }
+    }
+    state.sit = null;
+    if (brisanelSit) {
+        var s = brisanelSit.getLatLng();
+        state.sit = { lat: s.lat, lng: s.lng, type: brisanelSitInfo.type, heading: brisanelSitInfo.heading };
+    }
+    state.aircraft = null;
+    if (brisanelAcft) {
+        var a = brisanelAcft.getLatLng();
+        state.aircraft = { lat: a.lat, lng: a.lng, label: brisanelAcftInfo.label, heading: brisanelAcftInfo.heading };
+    }
+    state.theLast = theLast ? theLast.options.title : null;
+    state.menu = brisanelMenu.element ? { kind: brisanelMenu.kind, entries: brisanelMenu.entries.map(function (e) { return e[0]; }) } : null;
+    var c = brisanelLeaflet.getCenter();
+    state.center = { lat: c.lat, lng: c.lng };
+    state.zoom = brisanelLeaflet.getZoom();
+    return JSON.stringify(state);
+}
+
+// Entry points for tests that play the user's part.
+var brisanelPage = {
+    findMarker: function (title) {
+        return brisanelFindMarker(['apt', 'vor', 'ndbRte', 'ndbTerm', 'wptRte', 'wptTerm', 'wptVfr'], String(title));
+    },
+    openMapMenu: function (lat, lng) {
+        var at = L.latLng(lat, lng);
+        brisanelMenu.open('map', at, brisanelLeaflet.latLngToContainerPoint(at));
+    },
+    openMarkerMenu: function (title) {
+        var m = this.findMarker(title);
+        if (!m) { return false; }
+        brisanelMenu.open(brisanelLists[m.options.family].mgr.kind, m, brisanelLeaflet.latLngToContainerPoint(m.getLatLng()));
+        return true;
+    },
+    choose: function (id) { return brisanelMenu.choose(id); },
+    containerPoint: function (lat, lng) {
+        var p = brisanelLeaflet.latLngToContainerPoint(L.latLng(lat, lng));
+        return { x: p.x, y: p.y };
+    },
+    dragStartMarker: function (lat, lng) {
+        if (!brisanelSit) { return false; }
+        brisanelSit.setLatLng(L.latLng(lat, lng));
+        brisanelSit.fire('dragend');
+        return true;
+    }
+};
+
+brisanelReportView();

@@ -1,0 +1,47 @@
+#ifndef CSHAREDBLOCK_H
+#define CSHAREDBLOCK_H
+
+#include <QByteArray>
+#include <QString>
+
+// A named block of memory shared between processes: open (or create) it by name, map a view,
+// read or write through the view, unmap, close. Closing never removes the name; the creator
+// calls remove() when it is done with the block.
+class CSharedBlock
+{
+public:
+    enum class Mode { OpenExisting, Create };
+
+    CSharedBlock() = default;
+    ~CSharedBlock();
+    CSharedBlock(const CSharedBlock &) = delete;
+    CSharedBlock &operator=(const CSharedBlock &) = delete;
+
+    // Create makes the block at least createSize bytes long; OpenExisting fails when no block of
+    // that name exists. A read-only block can only be mapped for reading.
+    bool open(const QString &blockName, Mode mode, bool writable, qint64 createSize = 0);
+    // Maps the first `length` bytes; refused when the block is shorter (reading past its end
+    // would kill the process).
+    void *map(qint64 length);
+    void unmap();
+    void close();
+
+    bool isOpen() const { return m_fd >= 0; }
+    void *view() const { return m_view; }
+    QString errorString() const { return m_error; }
+
+    // The one place where the simulator's block names become names of the platform.
+    static QByteArray platformName(const QString &blockName);
+    static bool remove(const QString &blockName);
+
+private:
+    bool fail(const QString &what);
+
+    int m_fd = -1;
+    bool m_writable = false;
+    void *m_view = nullptr;
+    qint64 m_viewLength = 0;
+    QString m_error;
+};
+
+#endif // CSHAREDBLOCK_H

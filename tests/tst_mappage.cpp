@@ -1,0 +1,592 @@
+// The map page in the real web engine: its globals, every command the program sends,
+// the callbacks it makes into "mainWindow", and that it really draws.
+#include <QtTest>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWebView>
+
+namespace {
+
+// Collects what the page writes to its console and its alerts; opens nothing.
+class CatchingPage : public QWebPage
+{
+public:
+    using QWebPage::QWebPage;
+    QStringList console;
+    QStringList alerts;
+
+protected:
+    void javaScriptConsoleMessage(const QString &message, int line, const QString &source) override
+    {
+        console << QStringLiteral("%1:%2: %3").arg(source).arg(line).arg(message);
+    }
+    void javaScriptAlert(QWebFrame *, const QString &msg) override { alerts << msg; }
+};
+
+} // namespace
+
+// Stands in for the main window: records every call, and answers a deletion or an edit
+// the way the program does, with a command evaluated inside the callback.
+class FakeMainWindow : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList calls;
+    QWebFrame *frame = nullptr;
+    QString editScript;
+
+public slots:
+    void doCenter(double latD, double lonD) { record("doCenter", {num(latD), num(lonD)}); }
+    void doZoom(int zoom) { record("doZoom", {QString::number(zoom)}); }
+    void doData(const QString &value) { record("doData", {value}); }
+    void doSomething(const QString &param) { record("doSomething", {param}); }
+    void doMoveSIT(double latD, double lonD) { record("doMoveSIT", {num(latD), num(lonD)}); }
+    void doViewRwy(const QString &value) { record("doViewRwy", {value}); }
+    void sAddAptToFp(const QString &param) { record("sAddAptToFp", {param}); }
+    void sAddNavToFp(const QString &param) { record("sAddNavToFp", {param}); }
+    void sAddWptToFp(const QString &param) { record("sAddWptToFp", {param}); }
+    void sAddNewWptToFp(const QString &param, double latD, double lonD) { record("sAddNewWptToFp", {param, num(latD), num(lonD)}); }
+    void sAddSitToFp(double latD, double lonD) { record("sAddSitToFp", {num(latD), num(lonD)}); }
+    void sAddWptToDB(const QString &title, double latD, double lonD)
+    {
+        record("sAddWptToDB", {title, num(latD), num(lonD)});
+        answerEdit();
+    }
+    void sAddNavToDB(const QString &title, double latD, double lonD)
+    {
+        record("sAddNavToDB", {title, num(latD), num(lonD)});
+        answerEdit();
+    }
+    void sDelNavFromDB(const QString &title)
+    {
+        record("sDelNavFromDB", {title});
+        frame->evaluateJavaScript(QStringLiteral("delNavaid();theLast == null;"));
+    }
+    void sDelWptFromDB(const QString &title)
+    {
+        record("sDelWptFromDB", {title});
+        frame->evaluateJavaScript(QStringLiteral("delWaypoint();theLast == null;"));
+    }
+    void sATS(const QString &wptName, const QString &navName) { record("sATS", {wptName, navName}); }
+    void delAllSIDSTAR(const QString &aptKey) { record("delAllSIDSTAR", {aptKey}); }
+
+public:
+    QStringList callsOf(const QString &slot) const
+    {
+        QStringList out;
+        for (const QString &c : calls)
+            if (c.startsWith(slot + '('))
+                out << c;
+        return out;
+    }
+
+private:
+    static QString num(double v) { return QString::number(v, 'f', 5); }
+    void record(const char *slot, const QStringList &args)
+    {
+        calls << QStringLiteral("%1(%2)").arg(QLatin1String(slot), args.join('|'));
+    }
+    void answerEdit()
+    {
+        if (!editScript.isEmpty())
+            frame->evaluateJavaScript(editScript);
+    }
+};
+
+class TestMapPage : public QObject
+{
+    Q_OBJECT
+private:
+    QWebView *m_view = nullptr;
+    CatchingPage *m_page = nullptr;
+    FakeMainWindow *m_main = nullptr;
+
+    QVariant js(const QString &script) { return m_page->mainFrame()->evaluateJavaScript(script); }
+    QJsonObject state(bool details = false)
+    {
+        const QString text = js(details ? "brisanelMapState(true)" : "brisanelMapState()").toString();
+        return QJsonDocument::fromJson(text.toUtf8()).object();
+    }
+    bool load(const QString &file)
+    {
+        delete m_view;
+        m_view = new QWebView;
+        m_page = new CatchingPage(m_view);
+        m_view->setPage(m_page);
+        m_view->resize(900, 700);
+        m_main->calls.clear();
+        m_main->frame = m_page->mainFrame();
+        connect(m_page->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this, [this] {
+            m_page->mainFrame()->addToJavaScriptWindowObject(QStringLiteral("mainWindow"), m_main);
+        });
+        QSignalSpy loaded(m_view, &QWebView::loadFinished);
+        m_view->load(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + '/' + file));
+        if (!(loaded.count() || loaded.wait(20000)))
+            return false;
+        m_view->show();
+        return loaded.first().first().toBool();
+    }
+    // The program's airport, navaid and waypoint scripts, as it builds them at each load.
+    void sendDatabaseMarkers()
+    {
+        js(QStringLiteral(
+            "addAPTMarker(new google.maps.LatLng(48.72528,2.35944),\"LFPO\",1,\"<font color=blue><b>Airport LFPO</b>"
+            "<font color=black><br/>PARIS ORLY<br/>N 48 43' 31.00 - E 002 21' 34.00\");"
+            "addAPTMarker(new google.maps.LatLng(43.43556,5.21361),\"LFML\",1,\"<font color=blue><b>Airport LFML</b>"
+            "<font color=black><br/>MARSEILLE PROVENCE<br/>N 43 26' 08.00 - E 005 12' 49.00\");"
+            "addAPTMarker(new google.maps.LatLng(45.72639,5.09083),\"LF\\\"Q\\\\<X\",1,\"<font color=blue><b>Airport LF&quot;Q\\\\&lt;X</b>"
+            "<font color=black><br/>A &amp; B<br/>N 45 43' 35.00 - E 005 05' 27.00\");"
+            "pushAPT();"));
+        js(QStringLiteral(
+            "addVORMarker(new google.maps.LatLng(49.01667,2.52000),\"PON-FR4PON1\",17,\"<font color=blue><b>VOR PON</b>"
+            "<font color=black><br/>PONTOISE<br/>111.6 Mhz<br/>N 49 01' 00.00 - E 002 31' 12.00\");"
+            "addNDBMarker(new google.maps.LatLng(48.60000,2.10000),\"OL-FR5OL1\",4,\"<font color=blue><b>NDB OL</b>"
+            "<font color=black><br/>ORLY<br/>415 Khz<br/>N 48 36' 00.00 - E 002 06' 00.00\");"
+            "addNDBMarker(new google.maps.LatLng(47.20000,-1.60000),\"NTS-FR5NTS1\",2,\"<font color=blue><b>NDB NTS</b>"
+            "<font color=black><br/>NANTES<br/>388 Khz<br/>N 47 12' 00.00 - W 001 36' 00.00\");"
+            "addNavMgr();;VORMgr.addMarkers(listVOR);NDBRteMgr.addMarkers(listNDBRte);NDBTermMgr.clearMarkers()"));
+        js(QStringLiteral(
+            "addWPTMarker(new google.maps.LatLng(48.41667,1.75000),\"ABUDA-ABUDAFR\",1,\"<font color=blue><b>Waypoint ABUDA</b>"
+            "<font color=black><br/>ABUDA (1)<br/>N 48 25' 00.00 - E 001 45' 00.00\");"
+            "addWPTMarker(new google.maps.LatLng(48.70000,2.20000),\"OL01-OL01FR\",4,\"<font color=blue><b>Waypoint OL01</b>"
+            "<font color=black><br/>OL01 (4)<br/>N 48 42' 00.00 - E 002 12' 00.00\");"
+            "addWPTMarker(new google.maps.LatLng(48.90000,2.00000),\"SIERRA-SIERRFR\",6,\"<font color=blue><b>Waypoint SIERRA</b>"
+            "<font color=black><br/>SIERRA (6)<br/>N 48 54' 00.00 - E 002 00' 00.00\");"
+            "addWptMgr();;WPTRteMgr.addMarkers(listWptRte);WPTTermMgr.addMarkers(listWptTerm);WPTVfrMgr.addMarkers(listWptVfr)"));
+    }
+    void verifyNoPageError()
+    {
+        QVERIFY2(m_page->console.isEmpty(), qPrintable(m_page->console.join('\n')));
+    }
+    static int managerCount(const QJsonObject &s, const char *name) { return s["managers"].toObject()[name].toObject()["count"].toInt(-1); }
+    static bool managerShown(const QJsonObject &s, const char *name) { return s["managers"].toObject()[name].toObject()["shown"].toBool(); }
+
+private slots:
+    void initTestCase()
+    {
+        m_main = new FakeMainWindow;
+        // A menu of the web view itself would block the run: close any that opens.
+        auto *guard = new QTimer(this);
+        connect(guard, &QTimer::timeout, [] {
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        guard->start(200);
+    }
+    void cleanupTestCase()
+    {
+        delete m_view;
+        delete m_main;
+    }
+
+    void globals_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("fr") << "gm_brisanel_fr.html";
+        QTest::newRow("en") << "gm_brisanel_en.html";
+    }
+    void globals()
+    {
+        QFETCH(QString, file);
+        QVERIFY(load(file));
+        verifyNoPageError();
+        const QStringList functions = {
+            "addAPTMarker", "pushAPT", "addVORMarker", "addNDBMarker", "addNavMgr", "addWPTMarker", "addWptMgr",
+            "showATS", "addATS", "addToATS", "clearRunway", "drawRwy", "clearFP", "addPointToFp", "pushFP",
+            "clearSS", "addPointToSS", "addSitMarker", "addAcftMrkr", "setAcftMrkr", "eraseAcftMrkr",
+            "addWPTMarker2", "addVORMarker2", "addNDBMarker2", "delNavaid", "delWaypoint", "brisanelMapState",
+            "google.maps.LatLng", "map.setCenter", "map.setZoom", "map.getCenter", "map.getZoom"};
+        for (const QString &f : functions)
+            QVERIFY2(js(QStringLiteral("typeof %1").arg(f)).toString() == "function", qPrintable(f));
+        const QStringList managers = {"ArptMgr", "VORMgr", "NDBRteMgr", "NDBTermMgr", "WPTRteMgr", "WPTTermMgr", "WPTVfrMgr"};
+        for (const QString &m : managers) {
+            QCOMPARE(js(QStringLiteral("typeof %1.addMarkers").arg(m)).toString(), QStringLiteral("function"));
+            QCOMPARE(js(QStringLiteral("typeof %1.clearMarkers").arg(m)).toString(), QStringLiteral("function"));
+        }
+        const QStringList lists = {"listApt", "listVOR", "listNDBRte", "listNDBTerm", "listWptRte", "listWptTerm", "listWptVfr"};
+        for (const QString &l : lists)
+            QVERIFY2(js(QStringLiteral("%1 instanceof Array && %1.length === 0").arg(l)).toBool(), qPrintable(l));
+        QVERIFY(js("'theLast' in window && theLast === null").toBool());
+        QCOMPARE(js("new google.maps.LatLng(48.5,-2.25).lat()").toDouble(), 48.5);
+        QCOMPARE(js("new google.maps.LatLng(48.5,-2.25).lng()").toDouble(), -2.25);
+        QVERIFY(state()["countries"].toInt() > 200);
+        // The texts of the page's language.
+        QVERIFY(js("brisanelTexts.newWpt").toString().startsWith(file.contains("_fr") ? "Nouveau" : "New"));
+        verifyNoPageError();
+    }
+
+    // Centre and zoom set by the program read back exactly, as the shutdown reads them.
+    void viewReadBack_data()
+    {
+        QTest::addColumn<QString>("lat");
+        QTest::addColumn<QString>("lng");
+        QTest::addColumn<QString>("zoom");
+        QTest::addColumn<double>("expLat");
+        QTest::addColumn<double>("expLng");
+        QTest::addColumn<double>("expZoom");
+        QTest::newRow("saved view") << "49.00000" << "2.00000" << "6" << 49.0 << 2.0 << 6.0;
+        QTest::newRow("odd centre") << "43.43556" << "5.21361" << "11" << 43.43556 << 5.21361 << 11.0;
+        QTest::newRow("west") << "47.12345" << "-1.98765" << "9" << 47.12345 << -1.98765 << 9.0;
+        QTest::newRow("unreduced longitude") << "46.00000" << "362.50000" << "5" << 46.0 << 2.5 << 5.0;
+        QTest::newRow("antimeridian") << "-17.50000" << "180.00000" << "4" << -17.5 << 180.0 << 4.0;
+    }
+    void viewReadBack()
+    {
+        QFETCH(QString, lat);
+        QFETCH(QString, lng);
+        QFETCH(QString, zoom);
+        QFETCH(double, expLat);
+        QFETCH(double, expLng);
+        QFETCH(double, expZoom);
+        QVERIFY(load("gm_brisanel_fr.html"));
+        js(QStringLiteral("map.setCenter(new google.maps.LatLng(%1,%2));").arg(lat, lng));
+        js(QStringLiteral("map.setZoom(%1)").arg(zoom));
+        QCOMPARE(js("map.getCenter().lat()").toDouble(), expLat);
+        QCOMPARE(js("map.getCenter().lng()").toDouble(), expLng);
+        QCOMPARE(js("map.getZoom()").toDouble(), expZoom);
+        // The page reports the view it was given.
+        QVERIFY(!m_main->callsOf("doCenter").isEmpty());
+        QVERIFY(!m_main->callsOf("doZoom").isEmpty());
+        QCOMPARE(m_main->callsOf("doZoom").last(), QStringLiteral("doZoom(%1)").arg(zoom));
+        verifyNoPageError();
+    }
+
+    void databaseMarkersAndLayers()
+    {
+        QVERIFY(load("gm_brisanel_fr.html"));
+        // Layer commands sent before the markers exist do no harm.
+        js("ArptMgr.addMarkers(listApt)");
+        js("showATS('L',1)");
+        sendDatabaseMarkers();
+        verifyNoPageError();
+        QJsonObject s = state(true);
+        const QJsonObject lists = s["lists"].toObject();
+        QCOMPARE(lists["listApt"].toInt(), 3);
+        QCOMPARE(lists["listVOR"].toInt(), 1);
+        QCOMPARE(lists["listNDBTerm"].toInt(), 1); // usage 4: terminal
+        QCOMPARE(lists["listNDBRte"].toInt(), 1);
+        QCOMPARE(lists["listWptRte"].toInt(), 1);
+        QCOMPARE(lists["listWptTerm"].toInt(), 1);
+        QCOMPARE(lists["listWptVfr"].toInt(), 1);
+        QCOMPARE(managerCount(s, "ArptMgr"), 3);
+        QVERIFY(managerShown(s, "ArptMgr"));
+        QCOMPARE(managerCount(s, "VORMgr"), 1);
+        QCOMPARE(managerCount(s, "NDBRteMgr"), 1);
+        QCOMPARE(managerCount(s, "NDBTermMgr"), 0);
+        QVERIFY(!managerShown(s, "NDBTermMgr"));
+        QCOMPARE(managerCount(s, "WPTVfrMgr"), 1);
+        QVERIFY(s["navLoaded"].toBool() && s["wptLoaded"].toBool());
+
+        // Titles come back as sent, quote, backslash and "<" included.
+        const QJsonArray apts = s["listAptItems"].toArray();
+        QCOMPARE(apts.at(0).toObject()["title"].toString(), QStringLiteral("LFPO"));
+        QCOMPARE(apts.at(2).toObject()["title"].toString(), QStringLiteral("LF\"Q\\<X"));
+        QVERIFY(apts.at(2).toObject()["info"].toString().contains("A &amp; B"));
+        QCOMPARE(apts.at(1).toObject()["lat"].toDouble(), 43.43556);
+        QCOMPARE(s["listNDBTermItems"].toArray().at(0).toObject()["code"].toInt(), 4);
+        QCOMPARE(s["listVORItems"].toArray().at(0).toObject()["code"].toInt(), 17);
+
+        // Every layer switch of the tool bar, off then on again.
+        const QList<QPair<QString, QString>> layers = {
+            {"ArptMgr", "listApt"}, {"VORMgr", "listVOR"}, {"NDBRteMgr", "listNDBRte"}, {"NDBTermMgr", "listNDBTerm"},
+            {"WPTRteMgr", "listWptRte"}, {"WPTTermMgr", "listWptTerm"}, {"WPTVfrMgr", "listWptVfr"}};
+        for (const auto &l : layers) {
+            js(l.first + ".clearMarkers()");
+            QCOMPARE(managerCount(state(), qPrintable(l.first)), 0);
+            js(QStringLiteral("%1.addMarkers(%2)").arg(l.first, l.second));
+            js(QStringLiteral("%1.addMarkers(%2)").arg(l.first, l.second)); // twice: no duplicates
+            QCOMPARE(managerCount(state(), qPrintable(l.first)), state()["lists"].toObject()[l.second].toInt());
+        }
+        // A marker with an impossible position is left out, the rest of the script goes on.
+        js("addWPTMarker(new google.maps.LatLng(NaN,2),\"BAD-BADFR\",1,\"x\");"
+           "addWPTMarker(new google.maps.LatLng(48.1,2.1),\"GOOD-GOODFR\",1,\"y\")");
+        QCOMPARE(state()["skipped"].toInt(), 1);
+        QCOMPARE(state()["lists"].toObject()["listWptRte"].toInt(), 2);
+        verifyNoPageError();
+    }
+
+    void airways()
+    {
+        QVERIFY(load("gm_brisanel_fr.html"));
+        js("showATS('L',0);showATS('H',1);showATS('B',0)");
+        js("addATS('H');addToATS(new google.maps.LatLng(48.1,2.1),'PON');addToATS(new google.maps.LatLng(47.5,3.0),'ABUDA');"
+           "addATS('L');addToATS(new google.maps.LatLng(45.0,1.0),'OL')");
+        QJsonObject ats = state()["airways"].toObject();
+        QVERIFY(ats["H"].toObject()["shown"].toBool());
+        QCOMPARE(ats["H"].toObject()["points"].toArray().at(0).toInt(), 2);
+        QVERIFY(!ats["L"].toObject()["shown"].toBool());
+        js("showATS('L',1)");
+        QVERIFY(state()["airways"].toObject()["L"].toObject()["shown"].toBool());
+        verifyNoPageError();
+    }
+
+    void runwaysPlanProcedure()
+    {
+        QVERIFY(load("gm_brisanel_fr.html"));
+        js("clearRunway();drawRwy(new google.maps.LatLng(48.73333,2.33333),new google.maps.LatLng(48.71667,2.40000));"
+           "drawRwy(new google.maps.LatLng(48.74000,2.35000),new google.maps.LatLng(48.72000,2.39000));");
+        QJsonArray rwy = state()["runways"].toArray();
+        QCOMPARE(rwy.size(), 2);
+        QCOMPARE(rwy.at(0).toArray().at(0).toDouble(), 48.73333);
+        QCOMPARE(rwy.at(1).toArray().at(3).toDouble(), 2.39);
+        js("clearRunway();drawRwy(new google.maps.LatLng(43.4,5.2),new google.maps.LatLng(43.45,5.23));");
+        QCOMPARE(state()["runways"].toArray().size(), 1);
+
+        js("clearFP();addPointToFp(new google.maps.LatLng(48.72528,2.35944),\"PARIS ORLY\");"
+           "addPointToFp(new google.maps.LatLng(47.20000,-1.60000),\"NTS\");"
+           "addPointToFp(new google.maps.LatLng(43.43556,-170.00000),\"WP001\");pushFP();");
+        QJsonObject s = state();
+        QCOMPARE(s["plan"].toArray().size(), 3);
+        QVERIFY(s["planDrawn"].toBool());
+        QCOMPARE(s["plan"].toArray().at(1).toObject()["name"].toString(), QStringLiteral("NTS"));
+        QCOMPARE(s["plan"].toArray().at(2).toObject()["lng"].toDouble(), -170.0);
+        // Redrawn from scratch at every change.
+        js("clearFP();addPointToFp(new google.maps.LatLng(48.72528,2.35944),\"PARIS ORLY\");pushFP();");
+        QCOMPARE(state()["plan"].toArray().size(), 1);
+        js("clearFP();");
+        js("clearSS()");
+        QCOMPARE(state()["plan"].toArray().size(), 0);
+        QVERIFY(!state()["planDrawn"].toBool());
+
+        js("clearSS()");
+        js("addPointToSS(new google.maps.LatLng(48.72528,2.35944),\"LFPO\");"
+           "addPointToSS(new google.maps.LatLng(48.60000,2.10000),\"OL\");"
+           "addPointToSS(new google.maps.LatLng(48.41667,1.75000),\"ABUDA\")");
+        QCOMPARE(state()["procedure"].toArray().size(), 3);
+        QCOMPARE(state()["procedure"].toArray().at(2).toObject()["name"].toString(), QStringLiteral("ABUDA"));
+        js("clearSS()");
+        QCOMPARE(state()["procedure"].toArray().size(), 0);
+
+        js("addSitMarker(new google.maps.LatLng(48.72777778,2.37944444),\"Robin DR400\", 245);");
+        QJsonObject sit = state()["sit"].toObject();
+        QCOMPARE(sit["lat"].toDouble(), 48.72777778);
+        QCOMPARE(sit["type"].toString(), QStringLiteral("Robin DR400"));
+        QCOMPARE(sit["heading"].toDouble(), 245.0);
+        js("addSitMarker(new google.maps.LatLng(43.4,5.2),\"\", 0);"); // moved, not doubled
+        QCOMPARE(state()["sit"].toObject()["lat"].toDouble(), 43.4);
+        verifyNoPageError();
+    }
+
+    void liveAircraft()
+    {
+        QVERIFY(load("gm_brisanel_fr.html"));
+        js("addAcftMrkr(new google.maps.LatLng(48.5,2.25),\"\",90);");
+        QJsonObject a = state()["aircraft"].toObject();
+        QCOMPARE(a["lat"].toDouble(), 48.5);
+        QCOMPARE(a["heading"].toDouble(), 90.0);
+        js("setAcftMrkr(new google.maps.LatLng(48.6,2.3),95.5);");
+        QCOMPARE(state()["aircraft"].toObject()["heading"].toDouble(), 95.5);
+        // Following the aircraft: the tick's command, then an empty statement, then the centring.
+        js("setAcftMrkr(new google.maps.LatLng(48.7,2.4),100);;map.setCenter(new google.maps.LatLng(48.7,2.4));");
+        QCOMPARE(state()["aircraft"].toObject()["lng"].toDouble(), 2.4);
+        QCOMPARE(js("map.getCenter().lat()").toDouble(), 48.7);
+        js("eraseAcftMrkr();");
+        QVERIFY(state()["aircraft"].isNull());
+        js("eraseAcftMrkr();"); // again: nothing to erase
+        verifyNoPageError();
+    }
+
+    void editorMarkers()
+    {
+        QVERIFY(load("gm_brisanel_fr.html"));
+        sendDatabaseMarkers();
+        // New waypoint, then its modification moves it (same title: replaced, not doubled).
+        js("addWPTMarker2(new google.maps.LatLng(47.00000,3.00000),\"NEWPT-NEWPTFR\",5,\"<font color=blue><b>Waypoint NEWP</b>\")");
+        QCOMPARE(state()["lists"].toObject()["listWptRte"].toInt(), 2);
+        js("addWPTMarker2(new google.maps.LatLng(47.50000,3.50000),\"NEWPT-NEWPTFR\",4,\"<b>moved</b>\")");
+        QJsonObject s = state(true);
+        QCOMPARE(s["lists"].toObject()["listWptRte"].toInt(), 1);
+        QCOMPARE(s["lists"].toObject()["listWptTerm"].toInt(), 2);
+        QCOMPARE(managerCount(s, "WPTTermMgr"), 2);
+        QCOMPARE(s["listWptTermItems"].toArray().at(1).toObject()["lat"].toDouble(), 47.5);
+        // A VOR turned NDB by the editor leaves the VOR layer; an NDB keeps its own layer.
+        js("addNDBMarker2(new google.maps.LatLng(49.01667,2.52000),\"PON-FR4PON1\",8,\"<b>NDB PON</b>\")");
+        s = state();
+        QCOMPARE(s["lists"].toObject()["listVOR"].toInt(), 0);
+        QCOMPARE(s["lists"].toObject()["listNDBRte"].toInt(), 2);
+        js("addNDBMarker2(new google.maps.LatLng(48.61000,2.11000),\"OL-FR5OL1\",24,\"<b>NDB OL</b>\")");
+        QCOMPARE(state()["lists"].toObject()["listNDBTerm"].toInt(), 1);
+        js("addVORMarker2(new google.maps.LatLng(46.00000,4.00000),\"LSE-FR4LSE1\",1,\"<b>VOR LSE</b>\")");
+        QCOMPARE(state()["lists"].toObject()["listVOR"].toInt(), 1);
+        // delNavaid with nothing chosen removes nothing.
+        js("delNavaid();theLast == null;");
+        js("delWaypoint();theLast == null;");
+        QCOMPARE(state()["lists"].toObject()["listVOR"].toInt(), 1);
+        verifyNoPageError();
+    }
+
+    // The menus a user opens on the map and on markers, and the slot each entry calls.
+    void menus_data()
+    {
+        QTest::addColumn<QString>("target"); // empty: the map at 48.5, 2.25
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("map new waypoint") << "" << "newWpt" << "sAddWptToDB(|48.50000|2.25000)";
+        QTest::newRow("map new navaid") << "" << "newNav" << "sAddNavToDB(|48.50000|2.25000)";
+        QTest::newRow("map user point") << "" << "userPoint" << "sAddNewWptToFp(WP|48.50000|2.25000)";
+        QTest::newRow("map start here") << "" << "startHere" << "sAddSitToFp(48.50000|2.25000)";
+        QTest::newRow("airport to plan") << "LFPO" << "addToFp" << "sAddAptToFp(LFPO)";
+        QTest::newRow("airport runways") << "LFPO" << "runways" << "doViewRwy(LFPO)";
+        QTest::newRow("airport airways") << "LFML" << "airways" << "sATS(LFML|LFML)";
+        QTest::newRow("airport procedures") << "LFPO" << "delSidStar" << "delAllSIDSTAR(LFPO)";
+        QTest::newRow("odd airport title") << "LF\"Q\\<X" << "addToFp" << "sAddAptToFp(LF\"Q\\<X)";
+        QTest::newRow("navaid to plan") << "PON-FR4PON1" << "addToFp" << "sAddNavToFp(PON-FR4PON1)";
+        QTest::newRow("navaid modify") << "OL-FR5OL1" << "modify" << "sAddNavToDB(OL-FR5OL1|48.60000|2.10000)";
+        QTest::newRow("navaid airways") << "NTS-FR5NTS1" << "airways" << "sATS(NTS-FR5NTS1|NTS-FR5NTS1)";
+        QTest::newRow("navaid delete") << "NTS-FR5NTS1" << "remove" << "sDelNavFromDB(NTS-FR5NTS1)";
+        QTest::newRow("waypoint to plan") << "ABUDA-ABUDAFR" << "addToFp" << "sAddWptToFp(ABUDA-ABUDAFR)";
+        QTest::newRow("waypoint modify") << "SIERRA-SIERRFR" << "modify" << "sAddWptToDB(SIERRA-SIERRFR|48.90000|2.00000)";
+        QTest::newRow("waypoint airways") << "OL01-OL01FR" << "airways" << "sATS(OL01-OL01FR|OL01-OL01FR)";
+        QTest::newRow("waypoint delete") << "OL01-OL01FR" << "remove" << "sDelWptFromDB(OL01-OL01FR)";
+    }
+    void menus()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, action);
+        QFETCH(QString, expected);
+        QVERIFY(load("gm_brisanel_fr.html"));
+        sendDatabaseMarkers();
+        m_main->calls.clear();
+        const QString quoted = QString(target).replace('\\', "\\\\").replace('"', "\\\"");
+        if (target.isEmpty())
+            js("brisanelPage.openMapMenu(48.5, 2.25)");
+        else
+            QVERIFY(js(QStringLiteral("brisanelPage.openMarkerMenu(\"%1\")").arg(quoted)).toBool());
+        // The entry is clicked in the page's own menu.
+        QVERIFY(js(QStringLiteral("var e = document.querySelector('.brisanel-menu [data-action=%1]'); if (e) e.click(); !!e").arg(action)).toBool());
+        QCOMPARE(m_main->calls, QStringList{expected});
+        QVERIFY(state()["menu"].isNull());
+        verifyNoPageError();
+    }
+
+    // A deletion sets theLast; the program's answer removes that very marker.
+    void deletion()
+    {
+        QVERIFY(load("gm_brisanel_fr.html"));
+        sendDatabaseMarkers();
+        QVERIFY(js("brisanelPage.openMarkerMenu(\"NTS-FR5NTS1\") && brisanelPage.choose('remove')").toBool());
+        QJsonObject s = state();
+        QCOMPARE(s["lists"].toObject()["listNDBRte"].toInt(), 0);
+        QCOMPARE(managerCount(s, "NDBRteMgr"), 0);
+        QCOMPARE(s["lists"].toObject()["listNDBTerm"].toInt(), 1);
+        QVERIFY(s["theLast"].isNull());
+        QVERIFY(js("brisanelPage.openMarkerMenu(\"SIERRA-SIERRFR\") && brisanelPage.choose('remove')").toBool());
+        QCOMPARE(state()["lists"].toObject()["listWptVfr"].toInt(), 0);
+        QCOMPARE(state()["lists"].toObject()["listWptRte"].toInt(), 1);
+        verifyNoPageError();
+    }
+
+    // "Modify" answered by the editor's marker: the edited marker is replaced even when its
+    // title changed.
+    void modification()
+    {
+        QVERIFY(load("gm_brisanel_fr.html"));
+        sendDatabaseMarkers();
+        m_main->editScript = "addWPTMarker2(new google.maps.LatLng(48.95000,2.05000),\"SIERRA2-SIERRFR\",6,\"<b>renamed</b>\")";
+        QVERIFY(js("brisanelPage.openMarkerMenu(\"SIERRA-SIERRFR\") && brisanelPage.choose('modify')").toBool());
+        m_main->editScript.clear();
+        QJsonObject s = state(true);
+        QCOMPARE(s["lists"].toObject()["listWptVfr"].toInt(), 1);
+        QCOMPARE(s["listWptVfrItems"].toArray().at(0).toObject()["title"].toString(), QStringLiteral("SIERRA2-SIERRFR"));
+        // A new waypoint replaces nothing.
+        m_main->editScript = "addWPTMarker2(new google.maps.LatLng(48.0,2.0),\"FRESH-FRESHFR\",6,\"<b>new</b>\")";
+        js("brisanelPage.openMapMenu(48.0, 2.0); brisanelPage.choose('newWpt')");
+        m_main->editScript.clear();
+        QCOMPARE(state()["lists"].toObject()["listWptVfr"].toInt(), 2);
+        verifyNoPageError();
+    }
+
+    // Real right-clicks on the view: the page's menu opens, the view's own never does.
+    void rightClickOnView()
+    {
+        QVERIFY(load("gm_brisanel_fr.html"));
+        sendDatabaseMarkers();
+        js("map.setCenter(new google.maps.LatLng(47.0,1.0));map.setZoom(7)");
+        QContextMenuEvent onMap(QContextMenuEvent::Mouse, QPoint(100, 100), m_view->mapToGlobal(QPoint(100, 100)));
+        QApplication::sendEvent(m_view, &onMap);
+        QVERIFY(!QApplication::activePopupWidget());
+        QJsonObject menu = state()["menu"].toObject();
+        QCOMPARE(menu["kind"].toString(), QStringLiteral("map"));
+        QCOMPARE(menu["entries"].toArray().size(), 4);
+
+        const QVariantMap p = js("brisanelPage.containerPoint(47.2, -1.6)").toMap(); // NDB NTS
+        const QPoint at(qRound(p["x"].toDouble()), qRound(p["y"].toDouble()));
+        QContextMenuEvent onMarker(QContextMenuEvent::Mouse, at, m_view->mapToGlobal(at));
+        QApplication::sendEvent(m_view, &onMarker);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(state()["menu"].toObject()["kind"].toString(), QStringLiteral("nav"));
+        m_main->calls.clear();
+        QVERIFY(js("brisanelPage.choose('addToFp')").toBool());
+        QCOMPARE(m_main->calls, QStringList{"sAddNavToFp(NTS-FR5NTS1)"});
+        verifyNoPageError();
+    }
+
+    void cursorAndDrag()
+    {
+        QVERIFY(load("gm_brisanel_fr.html"));
+        js("map.setCenter(new google.maps.LatLng(46.0,2.0));map.setZoom(6)");
+        m_main->calls.clear();
+        QMouseEvent move(QEvent::MouseMove, QPointF(450, 350), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_view, &move);
+        const QStringList data = m_main->callsOf("doData");
+        QVERIFY(!data.isEmpty());
+        QVERIFY2(data.last().startsWith("doData(Curseur N 4") && data.last().contains(" E 00"), qPrintable(data.last()));
+
+        js("addSitMarker(new google.maps.LatLng(48.72777778,2.37944444),\"DR400\", 245);");
+        m_main->calls.clear();
+        QVERIFY(js("brisanelPage.dragStartMarker(45.1, -1.5)").toBool());
+        QCOMPARE(m_main->calls, QStringList{"doMoveSIT(45.10000|-1.50000)"});
+        verifyNoPageError();
+    }
+
+    // Without "mainWindow" the page still works: every call is guarded.
+    void standalone()
+    {
+        delete m_view;
+        m_view = new QWebView;
+        m_page = new CatchingPage(m_view);
+        m_view->setPage(m_page);
+        QSignalSpy loaded(m_view, &QWebView::loadFinished);
+        m_view->load(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/gm_brisanel_en.html"));
+        QVERIFY(loaded.count() || loaded.wait(20000));
+        sendDatabaseMarkers();
+        js("map.setCenter(new google.maps.LatLng(47.0,1.0));map.setZoom(8);"
+           "brisanelPage.openMarkerMenu(\"LFPO\"); brisanelPage.choose('addToFp');"
+           "brisanelPage.openMapMenu(47, 1); brisanelPage.choose('newNav')");
+        QCOMPARE(js("typeof mainWindow").toString(), QStringLiteral("undefined"));
+        verifyNoPageError();
+    }
+
+    // The map really draws: outlines, sea and markers give many colours.
+    void screenshot()
+    {
+        QVERIFY(load("gm_brisanel_fr.html"));
+        sendDatabaseMarkers();
+        js("clearFP();addPointToFp(new google.maps.LatLng(48.72528,2.35944),\"LFPO\");"
+           "addPointToFp(new google.maps.LatLng(47.20000,-1.60000),\"NTS\");"
+           "addPointToFp(new google.maps.LatLng(43.43556,5.21361),\"LFML\");pushFP();"
+           "addSitMarker(new google.maps.LatLng(48.72777778,2.37944444),\"DR400\", 245);");
+        js("map.setCenter(new google.maps.LatLng(46.5,2.5));map.setZoom(6)");
+        QTest::qWait(300);
+        const QImage image = m_view->grab().toImage();
+        QVERIFY(!image.isNull());
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                colours.insert(image.pixel(x, y));
+        QVERIFY2(colours.size() > 50, qPrintable(QString::number(colours.size())));
+        image.save(QDir::temp().filePath("brisanel-map.png"));
+        verifyNoPageError();
+    }
+};
+
+QTEST_MAIN(TestMapPage)
+#include "tst_mappage.moc"

@@ -1,0 +1,528 @@
+#include <QtTest>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QAbstractButton>
+
+#include "fixturedb.h"
+#include "modaldialog.h"
+#include "simtree.h"
+
+Q_DECLARE_METATYPE(FixtureDb::Kind)
+
+namespace {
+
+int scalar(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql) || !q.next()) {
+        qWarning() << sql << q.lastError().text();
+        return -1;
+    }
+    return q.value(0).toInt();
+}
+
+} // namespace
+
+class TestSupport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void kinds_data();
+    void kinds();
+    void refusesExistingFile();
+    void affinities_data();
+    void affinities();
+    void uniqueKeys_data();
+    void uniqueKeys();
+    void insertRowDefaults();
+    void insertRowRejectsUnknownColumn();
+    void distinctRowReadsBack_data();
+    void distinctRowReadsBack();
+    void bothLightTables();
+
+    void simTreeDefault();
+    void simTreeOptions();
+
+    void dialogMessageBoxes();
+    void dialogInputs();
+    void dialogFiles();
+    void dialogSequence();
+    void dialogUnexpected();
+};
+
+void TestSupport::kinds_data()
+{
+    QTest::addColumn<FixtureDb::Kind>("kind");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QStringList>("tables");
+    QTest::newRow("GEN") << FixtureDb::GEN << 0 << QStringList{"APT", "RWY", "NAV", "COM", "ILS", "CTY"};
+    QTest::newRow("WPT") << FixtureDb::WPT << 0 << QStringList{"WPT"};
+    QTest::newRow("ROUTE") << FixtureDb::ROUTE << 0 << QStringList{"SIDSTAR", "ATSROUTE", "BDRY"};
+    QTest::newRow("M3D") << FixtureDb::M3D << 3 << QStringList{"MOD", "TEXTURE", "SCN"};
+    QTest::newRow("OBJ") << FixtureDb::OBJ << 4 << QStringList{"OBJ", "FNM", "Light"};
+    QTest::newRow("TXY") << FixtureDb::TXY << 1 << QStringList{"Arcs", "Node", "Light", "Pave"};
+    QTest::newRow("OSM") << FixtureDb::OSM << 0 << QStringList{"OSM_OBJ"};
+}
+
+// Every kind opens with its version, holds its tables, and SELECT * gives the
+// layout's column codes in order.
+void TestSupport::kinds()
+{
+    QFETCH(FixtureDb::Kind, kind);
+    QFETCH(int, version);
+    QFETCH(QStringList, tables);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(FixtureDb::fileName(kind));
+    QVERIFY(FixtureDb::create(path, kind));
+    QCOMPARE(FixtureDb::userVersion(kind), version);
+    QCOMPARE(FixtureDb::tablesOf(kind), tables);
+
+    FixtureConnection conn(path);
+    QVERIFY(conn.isOpen());
+    QCOMPARE(scalar(conn.db(), "PRAGMA user_version"), version);
+
+    QStringList inFile = conn.db().tables();
+    QStringList expected = tables;
+    inFile.sort();
+    expected.sort();
+    QCOMPARE(inFile, expected);
+
+    for (const QString &table : tables) {
+        int count = 0;
+        const FieldDef *fields = FixtureDb::fieldsOf(kind, table, &count);
+        QVERIFY(fields);
+        QStringList codes;
+        for (int i = 0; i < count; ++i)
+            codes << fields[i].code;
+        QSqlQuery q(conn.db());
+        QVERIFY2(q.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(table)), qPrintable(q.lastError().text()));
+        QStringList selected;
+        for (int i = 0; i < q.record().count(); ++i)
+            selected << q.record().fieldName(i);
+        QCOMPARE(selected, codes);
+    }
+}
+
+void TestSupport::refusesExistingFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sub/GEN.db");
+    QVERIFY(FixtureDb::create(path, FixtureDb::GEN));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("existing file"));
+    QVERIFY(!FixtureDb::create(path, FixtureDb::GEN));
+
+    QVERIFY(FixtureDb::setUserVersion(path, 1));
+    FixtureConnection conn(path);
+    QCOMPARE(scalar(conn.db(), "PRAGMA user_version"), 1);
+    QCOMPARE(FixtureDb::columnNames(conn.db(), "CTY"), (QStringList{"cuid", "cnam"}));
+}
+
+void TestSupport::affinities_data()
+{
+    QTest::addColumn<FixtureDb::Kind>("kind");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("written");
+    QTest::addColumn<QString>("match");
+    QTest::addColumn<QString>("storedType");
+
+    QTest::newRow("wloc text 78 = 78") << FixtureDb::WPT << "WPT" << "wloc" << QVariant("78") << "78" << "text";
+    QTest::newRow("wloc int 78 = 78") << FixtureDb::WPT << "WPT" << "wloc" << QVariant(78) << "78" << "text";
+    QTest::newRow("I from text") << FixtureDb::GEN << "APT" << "aele" << QVariant("392") << "392" << "integer";
+    QTest::newRow("D from text") << FixtureDb::GEN << "APT" << "alat" << QVariant("175320.5") << "175320.5" << "real";
+    QTest::newRow("F from text") << FixtureDb::GEN << "NAV" << "nfrq" << QVariant("117.3") << "117.3" << "real";
+    QTest::newRow("D from integer text") << FixtureDb::WPT << "WPT" << "wlat" << QVariant("3600") << "3600" << "real";
+    QTest::newRow("C keeps digits") << FixtureDb::GEN << "NAV" << "ukey" << QVariant(12) << "'12'" << "text";
+    QTest::newRow("B keeps bytes") << FixtureDb::M3D << "MOD" << "vtab" << QVariant(QByteArray("\x01\x0a", 2)) << "x'010a'" << "blob";
+}
+
+void TestSupport::affinities()
+{
+    QFETCH(FixtureDb::Kind, kind);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QVariant, written);
+    QFETCH(QString, match);
+    QFETCH(QString, storedType);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.db");
+    QVERIFY(FixtureDb::create(path, kind));
+    FixtureConnection conn(path);
+    QVERIFY(FixtureDb::insertRow(conn.db(), table, {{column, written}}));
+    QCOMPARE(scalar(conn.db(), QStringLiteral("SELECT count(*) FROM \"%1\" WHERE %2 = %3").arg(table, column, match)), 1);
+    QSqlQuery q(conn.db());
+    QVERIFY(q.exec(QStringLiteral("SELECT typeof(%1) FROM \"%2\"").arg(column, table)) && q.next());
+    QCOMPARE(q.value(0).toString(), storedType);
+}
+
+void TestSupport::uniqueKeys_data()
+{
+    QTest::addColumn<FixtureDb::Kind>("kind");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("keyColumns");
+
+    QTest::newRow("APT") << FixtureDb::GEN << "APT" << QStringList{"ukey"};
+    QTest::newRow("NAV") << FixtureDb::GEN << "NAV" << QStringList{"ukey"};
+    QTest::newRow("RWY") << FixtureDb::GEN << "RWY" << QStringList{"rapt", "rhid"};
+    QTest::newRow("COM") << FixtureDb::GEN << "COM" << QStringList{"ckey"};
+    QTest::newRow("ILS") << FixtureDb::GEN << "ILS" << QStringList{"ikey"};
+    QTest::newRow("CTY") << FixtureDb::GEN << "CTY" << QStringList{"cuid"};
+    QTest::newRow("WPT") << FixtureDb::WPT << "WPT" << QStringList{"ukey"};
+    QTest::newRow("SIDSTAR") << FixtureDb::ROUTE << "SIDSTAR" << QStringList{"skey"};
+    QTest::newRow("ATSROUTE") << FixtureDb::ROUTE << "ATSROUTE" << QStringList{"aaid", "seqn"};
+    QTest::newRow("BDRY") << FixtureDb::ROUTE << "BDRY" << QStringList{"bkey", "bseg"};
+    QTest::newRow("MOD") << FixtureDb::M3D << "MOD" << QStringList{"name"};
+    QTest::newRow("TEXTURE") << FixtureDb::M3D << "TEXTURE" << QStringList{"xname"};
+    QTest::newRow("SCN") << FixtureDb::M3D << "SCN" << QStringList{"key"};
+    QTest::newRow("FNM") << FixtureDb::OBJ << "FNM" << QStringList{"key"};
+}
+
+// REPLACE of a row with the same key replaces it when keys are declared, and
+// adds a second row when they are not.
+void TestSupport::uniqueKeys()
+{
+    QFETCH(FixtureDb::Kind, kind);
+    QFETCH(QString, table);
+    QFETCH(QStringList, keyColumns);
+
+    for (bool withKeys : {true, false}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.db");
+        QVERIFY(FixtureDb::create(path, kind, withKeys));
+        FixtureConnection conn(path);
+        QVariantMap row = FixtureDb::distinctRow(kind, table, 1);
+        QVERIFY(FixtureDb::insertRow(conn.db(), table, row));
+
+        // Same key, every other column different.
+        QVariantMap other = FixtureDb::distinctRow(kind, table, 2);
+        for (const QString &k : keyColumns)
+            other[k] = row[k];
+        QStringList cols, marks;
+        for (auto it = other.constBegin(); it != other.constEnd(); ++it) {
+            cols << it.key();
+            marks << "?";
+        }
+        QSqlQuery q(conn.db());
+        QVERIFY(q.prepare(QStringLiteral("REPLACE INTO \"%1\" (%2) VALUES (%3)").arg(table, cols.join(','), marks.join(','))));
+        int i = 0;
+        for (auto it = other.constBegin(); it != other.constEnd(); ++it)
+            q.bindValue(i++, it.value());
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        QCOMPARE(scalar(conn.db(), QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)), withKeys ? 1 : 2);
+    }
+}
+
+void TestSupport::insertRowDefaults()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("M3D.db");
+    QVERIFY(FixtureDb::create(path, FixtureDb::M3D));
+    FixtureConnection conn(path);
+    QVERIFY(FixtureDb::insertRow(conn.db(), "MOD", {{"NAME", "hangar.smf"}}));
+
+    QSqlQuery q(conn.db());
+    QVERIFY(q.exec("SELECT name, typeof(Type), Type, typeof(tsp), tsp, typeof(ftop), ftop, typeof(vtab), length(vtab) FROM MOD"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("hangar.smf"));
+    QCOMPARE(q.value(1).toString(), QStringLiteral("integer"));
+    QCOMPARE(q.value(2).toInt(), 0);
+    QCOMPARE(q.value(3).toString(), QStringLiteral("text"));
+    QCOMPARE(q.value(4).toString(), QString(""));
+    QCOMPARE(q.value(5).toString(), QStringLiteral("real"));
+    QCOMPARE(q.value(6).toDouble(), 0.0);
+    QCOMPARE(q.value(7).toString(), QStringLiteral("blob"));
+    QCOMPARE(q.value(8).toInt(), 0);
+}
+
+void TestSupport::insertRowRejectsUnknownColumn()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("WPT.db");
+    QVERIFY(FixtureDb::create(path, FixtureDb::WPT));
+    FixtureConnection conn(path);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no such column"));
+    QVERIFY(!FixtureDb::insertRow(conn.db(), "WPT", {{"ukey", "A"}, {"wlocc", 78}}));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no table"));
+    QVERIFY(!FixtureDb::insertRow(conn.db(), "NAV", {}));
+    QCOMPARE(scalar(conn.db(), "SELECT count(*) FROM WPT"), 0);
+}
+
+void TestSupport::distinctRowReadsBack_data()
+{
+    QTest::addColumn<FixtureDb::Kind>("kind");
+    QTest::addColumn<QString>("table");
+    for (FixtureDb::Kind kind : FixtureDb::allKinds())
+        for (const QString &table : FixtureDb::tablesOf(kind))
+            QTest::addRow("%s %s", qPrintable(FixtureDb::kindWord(kind)), qPrintable(table)) << kind << table;
+}
+
+// Read back by position, every column gives its own distinct value and no
+// other column's.
+void TestSupport::distinctRowReadsBack()
+{
+    QFETCH(FixtureDb::Kind, kind);
+    QFETCH(QString, table);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.db");
+    QVERIFY(FixtureDb::create(path, kind));
+    FixtureConnection conn(path);
+    QVERIFY(FixtureDb::insertRow(conn.db(), table, FixtureDb::distinctRow(kind, table, 3)));
+
+    int count = 0;
+    const FieldDef *fields = FixtureDb::fieldsOf(kind, table, &count);
+    QSqlQuery q(conn.db());
+    QVERIFY(q.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(table)) && q.next());
+    QSet<QString> texts;
+    for (int i = 0; i < count; ++i) {
+        const QVariant expected = FixtureDb::distinctValue(fields[i], 3);
+        const QVariant got = q.value(i);
+        if (fields[i].type == 'B')
+            QCOMPARE(got.toByteArray(), expected.toByteArray());
+        else if (fields[i].type == 'C')
+            QCOMPARE(got.toString(), expected.toString());
+        else
+            QCOMPARE(got.toDouble(), expected.toDouble());
+        texts.insert(got.toString());
+    }
+    QCOMPARE(texts.size(), count);
+}
+
+void TestSupport::bothLightTables()
+{
+    int txy = 0, obj = 0, plain = 0;
+    QCOMPARE(FixtureDb::fieldsOf(FixtureDb::TXY, "Light", &txy), fieldsLight);
+    QCOMPARE(FixtureDb::fieldsOf("Light", &plain), fieldsLight);
+    const FieldDef *objLight = FixtureDb::fieldsOf(FixtureDb::OBJ, "Light", &obj);
+    QVERIFY(objLight && objLight != fieldsLight);
+    QCOMPARE(txy, 8);
+    QCOMPARE(plain, 8);
+    QCOMPARE(obj, 12);
+    QCOMPARE(objLight[0].code, QStringLiteral("xk"));
+    QCOMPARE(FixtureDb::fieldsOf(FixtureDb::GEN, "WPT", &obj), nullptr);
+    QCOMPARE(obj, 0);
+    QVERIFY(FixtureDb::distinctRow(FixtureDb::OBJ, "Light").contains("ontime"));
+    QVERIFY(FixtureDb::distinctRow("Light").contains("vTab"));
+}
+
+void TestSupport::simTreeDefault()
+{
+    SimTree sim;
+    QVERIFY(sim.isValid());
+    QVERIFY(QFileInfo(sim.exePath()).isFile());
+    QCOMPARE(QFileInfo(sim.exePath()).fileName(), QStringLiteral("Arvandel.exe"));
+    QCOMPARE(QFileInfo(sim.exePath()).absolutePath(), sim.simDir());
+    for (const QString &d : {sim.systemDir(), sim.flightplanDir(), sim.savedSimulationsDir(), sim.aircraftDir(), sim.sqlDir(), sim.workingDir()})
+        QVERIFY2(QFileInfo(d).isDir(), qPrintable(d));
+    QCOMPARE(sim.iniPath(), sim.simDir() + "/system/Arvandel.ini");
+    QCOMPARE(QFileInfo(sim.flightplanDir()).fileName(), QStringLiteral("Flightplan"));
+    QCOMPARE(QFileInfo(sim.savedSimulationsDir()).fileName(), QStringLiteral("Saved Simulations"));
+    QCOMPARE(QFileInfo(sim.aircraftDir()).fileName(), QStringLiteral("Aircraft"));
+
+    // The simulator directory is the working directory's grand-parent.
+    QDir up(sim.workingDir());
+    QVERIFY(up.cdUp() && up.cdUp());
+    QCOMPARE(up.absolutePath(), sim.simDir());
+    QVERIFY(QFileInfo(sim.settingsPath()).isFile());
+    QCOMPARE(QFileInfo(sim.settingsPath()).fileName(), QStringLiteral("brisanel.ini"));
+    QCOMPARE(QFileInfo(sim.settingsPath()).absolutePath(), sim.workingDir());
+
+    // Every SQL key names the SQL folder, relative to the simulator directory.
+    QSettings ini(sim.iniPath(), QSettings::IniFormat);
+    for (const char *key : {"GENDB", "M3DDB", "OBJDB", "TXYDB", "WPTDB", "RTEDB", "OSMDB"})
+        QCOMPARE(QDir(sim.simDir()).absoluteFilePath(ini.value(QStringLiteral("SQL/") + key).toString()), sim.sqlDir());
+
+    for (FixtureDb::Kind kind : FixtureDb::allKinds()) {
+        const QString path = sim.dbPath(kind);
+        QCOMPARE(QFileInfo(path).absolutePath(), sim.sqlDir());
+        QVERIFY(QFileInfo(path).fileName().startsWith(FixtureDb::kindWord(kind)));
+        QVERIFY(QFileInfo(path).fileName().endsWith(".db"));
+        FixtureConnection conn(path);
+        QVERIFY2(conn.isOpen(), qPrintable(path));
+        QCOMPARE(scalar(conn.db(), "PRAGMA user_version"), FixtureDb::userVersion(kind));
+        QCOMPARE(conn.db().tables().size(), FixtureDb::tablesOf(kind).size());
+    }
+
+    const QString root = sim.rootPath();
+    { SimTree other; QVERIFY(other.rootPath() != root); }
+}
+
+void TestSupport::simTreeOptions()
+{
+    QString root;
+    {
+        SimTree::Options o;
+        o.skipDatabases = {FixtureDb::ROUTE, FixtureDb::OSM};
+        o.iniContents = "[SQL]\nGENDB=/elsewhere\n";
+        o.settingsContents = "[directory]\ndirWork=/tmp\n";
+        o.uniqueKeys = false;
+        SimTree sim(o);
+        QVERIFY(sim.isValid());
+        root = sim.rootPath();
+        QVERIFY(!QFileInfo::exists(sim.dbPath(FixtureDb::ROUTE)));
+        QVERIFY(!QFileInfo::exists(sim.dbPath(FixtureDb::OSM)));
+        QVERIFY(QFileInfo::exists(sim.dbPath(FixtureDb::GEN)));
+        QSettings ini(sim.iniPath(), QSettings::IniFormat);
+        QCOMPARE(ini.value("SQL/GENDB").toString(), QStringLiteral("/elsewhere"));
+        QVERIFY(!ini.contains("SQL/WPTDB"));
+        QSettings settings(sim.settingsPath(), QSettings::IniFormat);
+        QCOMPARE(settings.value("directory/dirWork").toString(), QStringLiteral("/tmp"));
+
+        FixtureConnection conn(sim.dbPath(FixtureDb::GEN));
+        QVERIFY(FixtureDb::insertRow(conn.db(), "APT", {{"ukey", "K"}}));
+        QVERIFY(FixtureDb::insertRow(conn.db(), "APT", {{"ukey", "K"}})); // no key declared
+    }
+    QVERIFY(!QFileInfo::exists(root));
+
+    SimTree::Options o;
+    o.withoutIni = true;
+    SimTree sim(o);
+    QVERIFY(sim.isValid());
+    QVERIFY(!QFileInfo::exists(sim.iniPath()));
+    QVERIFY(QFileInfo(sim.systemDir()).isDir());
+}
+
+void TestSupport::dialogMessageBoxes()
+{
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::No);
+    QCOMPARE(dialogs.pendingCount(), 2);
+
+    QCOMPARE(QMessageBox::warning(nullptr, "Attention", "Fichier introuvable"), QMessageBox::Ok);
+    QCOMPARE(QMessageBox::question(nullptr, "Question", "Supprimer ?", QMessageBox::Yes | QMessageBox::No), QMessageBox::No);
+
+    QCOMPARE(dialogs.seenCount(), 2);
+    QCOMPARE(dialogs.pendingCount(), 0);
+    QCOMPARE(dialogs.seen().at(0).className, QStringLiteral("QMessageBox"));
+    QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("Attention"));
+    QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("Fichier introuvable"));
+    QCOMPARE(dialogs.seen().at(1).text, QStringLiteral("Supprimer ?"));
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+
+    // A button the box does not have: reported, and the box is still closed.
+    dialogs.answerMessageBox(QMessageBox::Retry);
+    QMessageBox::information(nullptr, "Info", "Texte");
+    QCOMPARE(dialogs.seenCount(), 3);
+    QVERIFY(!dialogs.seen().at(2).expected);
+    QCOMPARE(dialogs.problems().size(), 1);
+}
+
+void TestSupport::dialogInputs()
+{
+    ModalDialogHelper dialogs;
+    dialogs.answerInputText("LFPG");
+    dialogs.answerInputItem("Beta");
+    dialogs.answerInputInt(42);
+    dialogs.answerReject();
+
+    bool ok = false;
+    QCOMPARE(QInputDialog::getText(nullptr, "Recherche", "Identifiant :", QLineEdit::Normal, QString(), &ok), QStringLiteral("LFPG"));
+    QVERIFY(ok);
+    QCOMPARE(QInputDialog::getItem(nullptr, "Choix", "Avion :", {"Alpha", "Beta", "Gamma"}, 0, false, &ok), QStringLiteral("Beta"));
+    QVERIFY(ok);
+    QCOMPARE(QInputDialog::getInt(nullptr, "Nombre", "Valeur :", 1, 0, 100, 1, &ok), 42);
+    QVERIFY(ok);
+    QInputDialog::getText(nullptr, "Annuler", "Nom :", QLineEdit::Normal, "x", &ok);
+    QVERIFY(!ok);
+
+    QCOMPARE(dialogs.seenCount(), 4);
+    QCOMPARE(dialogs.seen().at(0).className, QStringLiteral("QInputDialog"));
+    QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("Recherche"));
+    QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("Identifiant :"));
+    QCOMPARE(dialogs.seen().at(1).text, QStringLiteral("Avion :"));
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+}
+
+void TestSupport::dialogFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("Flightplan"));
+    const QString folder = QDir(dir.path()).absoluteFilePath("Flightplan");
+    const QString existing = folder + "/LFPG-EGLL.fpl";
+    {
+        QFile f(existing);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+
+    ModalDialogHelper dialogs;
+    dialogs.answerFileDialog(folder);
+    dialogs.answerFileDialog(existing);
+    dialogs.answerFileDialog("new.fpl");
+    dialogs.answerReject();
+
+    QCOMPARE(QFileDialog::getExistingDirectory(nullptr, "Dossier du simulateur", dir.path()), folder);
+    QCOMPARE(QFileDialog::getOpenFileName(nullptr, "Ouvrir", folder, "Plan (*.fpl)"), existing);
+    QCOMPARE(QFileDialog::getSaveFileName(nullptr, "Enregistrer", folder, "Plan (*.fpl)"), folder + "/new.fpl");
+    QCOMPARE(QFileDialog::getOpenFileName(nullptr, "Ouvrir", folder), QString());
+
+    QCOMPARE(dialogs.seenCount(), 4);
+    QCOMPARE(dialogs.seen().at(0).className, QStringLiteral("QFileDialog"));
+    QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("Dossier du simulateur"));
+    QCOMPARE(dialogs.seen().at(2).title, QStringLiteral("Enregistrer"));
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+}
+
+// One call that opens a dialog from inside another: saving over an existing
+// file asks to confirm before the file dialog returns.
+void TestSupport::dialogSequence()
+{
+    QTemporaryDir dir;
+    const QString existing = QDir(dir.path()).absoluteFilePath("plan.fpl");
+    {
+        QFile f(existing);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    ModalDialogHelper dialogs;
+    dialogs.answerFileDialog(existing);
+    dialogs.answerMessageBox(QMessageBox::Yes);
+    QCOMPARE(QFileDialog::getSaveFileName(nullptr, "Enregistrer", dir.path()), existing);
+    QCOMPARE(dialogs.seenCount(), 2);
+    QCOMPARE(dialogs.seen().at(0).className, QStringLiteral("QFileDialog"));
+    QCOMPARE(dialogs.seen().at(1).className, QStringLiteral("QMessageBox"));
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+
+    // A custom answer drives any dialog.
+    dialogs.answerWith([](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        box->button(QMessageBox::Cancel)->click();
+    });
+    QCOMPARE(QMessageBox::critical(nullptr, "Erreur", "Base absente", QMessageBox::Ok | QMessageBox::Cancel), QMessageBox::Cancel);
+    QCOMPARE(dialogs.seenCount(), 3);
+}
+
+// A dialog nobody expected is closed and reported instead of blocking; one of
+// the wrong kind too.
+void TestSupport::dialogUnexpected()
+{
+    ModalDialogHelper dialogs;
+    dialogs.arm();
+    QMessageBox::warning(nullptr, "Surprise", "Personne ne l'attend");
+    QCOMPARE(dialogs.seenCount(), 1);
+    QVERIFY(!dialogs.seen().at(0).expected);
+    QCOMPARE(dialogs.problems().size(), 1);
+    QVERIFY(dialogs.problems().at(0).contains("Surprise"));
+
+    dialogs.answerInputText("abc");
+    QVERIFY(QMessageBox::question(nullptr, "Q", "Oui ?") != QMessageBox::Yes);
+    QCOMPARE(dialogs.seenCount(), 2);
+    QCOMPARE(dialogs.problems().size(), 2);
+    QCOMPARE(dialogs.pendingCount(), 0);
+
+    // An answer that leaves its dialog open does not hang the test.
+    dialogs.answerWith([](QWidget *) {});
+    QMessageBox::information(nullptr, "Reste", "Ouvert");
+    QCOMPARE(dialogs.seenCount(), 3);
+    QCOMPARE(dialogs.problems().size(), 3);
+    QVERIFY(dialogs.problems().at(2).contains("still open"));
+}
+
+QTEST_MAIN(TestSupport)
+#include "tst_support.moc"
