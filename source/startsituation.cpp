@@ -1,10 +1,13 @@
 #include "startsituation.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
+#include <QMessageBox>
 #include <QSaveFile>
 #include <QTextCodec>
 
+#include "cflightplan.h"
 #include "planfiles.h"
 #include "scripttext.h"
 
@@ -50,4 +53,34 @@ IniRewrite setStartupSituation(const QString &iniPath, const QString &sitFileNam
         return IniRewrite::NotWritten;
     }
     return IniRewrite::Written;
+}
+
+void runStartCommand(QWidget *parent, CFlightPlan *plan)
+{
+    const CFpWaypoint *first = plan->m_points.value(0);
+    if (!first || first->usage != QLatin1String("airp")) {
+        QMessageBox::warning(parent, QCoreApplication::translate("MainWindow", "Enregistrement point de départ"),
+                             QCoreApplication::translate("MainWindow", "Vous devez choisir un aéroport en première ligne."),
+                             QMessageBox::Ok);
+        return;
+    }
+    const QString fileName = startSituationFileName(first->name);
+    if (!plan->saveSit(fileName)) {
+        QMessageBox::warning(parent, QCoreApplication::translate("MainWindow", "Enregistrement point de départ"),
+                             QCoreApplication::translate("MainWindow", "Le fichier %1 n'a pas pu être enregistré.")
+                                 .arg(fileName),
+                             QMessageBox::Ok);
+        return;
+    }
+    const auto answer = QMessageBox::question(
+        parent, QCoreApplication::translate("MainWindow", "Enregistrement position initiale"),
+        QCoreApplication::translate("MainWindow", "Voulez vous définir %1 comme départ dans Arvandel ?").arg(first->ident),
+        QMessageBox::Ok | QMessageBox::Cancel);
+    if (answer != QMessageBox::Ok)
+        return;
+    const QString ini = plan->simulatorIniPath();
+    if (setStartupSituation(ini, fileName) == IniRewrite::NotWritten)
+        QMessageBox::warning(parent, QCoreApplication::translate("MainWindow", "Enregistrement position initiale"),
+                             QCoreApplication::translate("MainWindow", "Le fichier %1 n'a pas pu être enregistré.").arg(ini),
+                             QMessageBox::Ok);
 }

@@ -14,4 +14,12 @@ enum class IniRewrite { NotRead, Written, NotWritten };
 // Points the simulator's ini at the start-situation file, changing only that line.
 IniRewrite setStartupSituation(const QString &iniPath, const QString &sitFileName);
 
+class CFlightPlan;
+class QWidget;
+
+// The start command: writes the start-situation file of the plan's first point, which
+// must be an airport, and on the user's agreement makes it the simulator's start-up
+// situation. Failures are shown in boxes over parent.
+void runStartCommand(QWidget *parent, CFlightPlan *plan);
+
 #endif // STARTSITUATION_H
