@@ -21,6 +21,8 @@
 #include "aircraftdock.h"
 #include "appversion.h"
 #include "brisanelstartup.h"
+#include "cflightplan.h"
+#include "cnavplanenvironment.h"
 #include "cnavglobalvar.h"
 #include "mywebpage.h"
 
@@ -127,8 +129,13 @@ MainWindow::MainWindow(QWidget *parent)
             &MainWindow::populateJavaScriptWindowObject);
     connect(page, &QWebPage::loadFinished, this, &MainWindow::sInitGoogleMap);
 
+    m_planEnvironment.reset(new CNavPlanEnvironment(m_settings));
+    m_flightPlan.reset(new CFlightPlan(ui->fltplnGrid, 0, m_planEnvironment.get()));
+    m_settings->m_flightPlan = m_flightPlan.get();
+    m_flightPlan->m_start.clear();
+
     // The plan's own aircraft record, as it stands before any archive is read.
-    const AircraftRecord planAircraft;
+    const AircraftRecord &planAircraft = *m_flightPlan->m_aircraftInfo;
     ui->leAircraftCeiling->setText(QStringLiteral("%1").arg(planAircraft.ceiling));
     ui->leAircraftNumber->setText(planAircraft.acid);
     ui->leAltCruise->setText(QStringLiteral("%1").arg(planAircraft.altCruise));
@@ -176,8 +183,11 @@ MainWindow::~MainWindow()
     if (pageNumber(runJavaScript(QStringLiteral("map.getZoom()")), &zoom))
         m_settings->m_zoom = zoom;
 
+    m_settings->m_flightPlan = nullptr;
     CNavGlobalVar::release();
     m_settings = nullptr;
+    m_flightPlan.reset();
+    m_planEnvironment.reset();
     delete ui;
 }
 

@@ -21,6 +21,7 @@
 
 #include "appversion.h"
 #include "brisanelstartup.h"
+#include "cflightplan.h"
 #include "cnavglobalvar.h"
 #include "mainwindow.h"
 #include "modaldialog.h"
@@ -97,6 +98,7 @@ private slots:
     void contextMenus();
     void planCommandsSwitch();
     void shortcuts();
+    void programStartsOnTree();
     void debugLogLines_data();
     void debugLogLines();
 
@@ -164,8 +166,11 @@ void TestMainWindow::constructionWithoutDialog()
     QCOMPARE(window.toolBarArea(child<QToolBar>(window, "mainToolBar")), Qt::LeftToolBarArea);
     QCOMPARE(child<QToolBar>(window, "mainToolBar")->actions().size(), 13); // separator + 12 layers
 
-    // The databases of the tree were opened under their file names.
+    // The databases of the tree were opened under their file names; the plan shows in the grid.
     CNavGlobalVar *settings = CNavGlobalVar::instance();
+    QVERIFY(settings->m_flightPlan);
+    QCOMPARE(settings->m_flightPlan->m_grid, child<QTableWidget>(window, "fltplnGrid"));
+    QCOMPARE(settings->m_flightPlan->m_start.latitude, 0.0);
     QCOMPARE(QDir(settings->dirTolmar).canonicalPath(), QDir(tree.simDir()).canonicalPath());
     QCOMPARE(settings->dbGEN, QStringLiteral("GEN.db"));
     QVERIFY(QSqlDatabase::database(settings->dbGEN, false).isOpen());
@@ -571,6 +576,44 @@ void TestMainWindow::shortcuts()
 
     QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!window.isVisible());
+}
+
+void TestMainWindow::programStartsOnTree()
+{
+    QTemporaryDir work;
+    SimTree::Options options;
+    options.settingsContents = settingsText(work.path());
+    SimTree tree(options);
+    QVERIFY(tree.isValid());
+    const QString log = QDir(tree.workingDir()).filePath(QStringLiteral("brisanel_debug.log"));
+    {
+        QFile old(log);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("left by an earlier run\n");
+    }
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(tree.workingDir());
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/brisanel"), QStringList());
+    QVERIFY(program.waitForStarted());
+    // A dialog would stop the start-up before its last line.
+    QByteArray output;
+    QElapsedTimer clock;
+    clock.start();
+    while (!output.contains("Start ended") && clock.elapsed() < 30000 && program.state() == QProcess::Running) {
+        program.waitForReadyRead(500);
+        output += program.readAll();
+    }
+    QVERIFY2(output.contains("Start ended"), output.constData());
+    QVERIFY(output.contains("locale"));
+    QVERIFY(!QFileInfo::exists(log));
+    program.kill();
+    program.waitForFinished();
+    QVERIFY(!QFileInfo::exists(log));
 }
 
 void TestMainWindow::debugLogLines_data()
