@@ -98,6 +98,8 @@ private slots:
     void contextMenus();
     void planCommandsSwitch();
     void shortcuts();
+    void layerActions();
+    void aboutBox();
     void programStartsOnTree();
     void debugLogLines_data();
     void debugLogLines();
@@ -614,6 +616,76 @@ void TestMainWindow::programStartsOnTree()
     program.kill();
     program.waitForFinished();
     QVERIFY(!QFileInfo::exists(log));
+}
+
+void TestMainWindow::layerActions()
+{
+    QTemporaryDir work;
+    SimTree::Options options;
+    options.settingsContents = settingsText(
+        work.path(), QStringLiteral("[view]\nshowNdbRte=true\nshowNdbTerm=false\nshowBoundary=true\nshowDock=false\n"));
+    SimTree tree(options);
+    QVERIFY(QDir::setCurrent(tree.workingDir()));
+    {
+        ModalDialogHelper dialogs;
+        dialogs.arm();
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QMap<QString, QAction *> byText;
+        QStringList texts;
+        for (QAction *a : child<QToolBar>(window, "mainToolBar")->actions()) {
+            if (a->isSeparator())
+                continue;
+            texts << a->text();
+            byText.insert(a->text(), a);
+            QVERIFY(a->isCheckable());
+            QVERIFY(!a->icon().isNull());
+        }
+        QCOMPARE(texts, QStringList({"Aéroport", "VOR", "NDB Rte", "NDB Ter", "Waypoint en route",
+                                     "Waypoint terminaux", "Waypoint VFR", "ATS Low", "ATS High", "ATS High/Low",
+                                     "Zone de contôle", "Plein écran"}));
+        QVERIFY(byText["NDB Rte"]->isChecked());
+        QVERIFY(!byText["NDB Ter"]->isChecked());
+        QVERIFY(byText["Zone de contôle"]->isChecked());
+        QVERIFY(!byText["Plein écran"]->isChecked());
+        // The docks are as the form leaves them until the full-screen action is used.
+        QVERIFY(child<QDockWidget>(window, "dockWSearch")->isVisible());
+
+        byText["Plein écran"]->trigger(); // on: docks shown
+        byText["Plein écran"]->trigger(); // off: all six hidden
+        for (QDockWidget *dock : window.findChildren<QDockWidget *>())
+            QVERIFY2(dock->isHidden(), qPrintable(dock->objectName()));
+        byText["ATS High/Low"]->trigger();
+        byText["Zone de contôle"]->trigger();
+        QVERIFY(!CNavGlobalVar::instance()->m_showATSB);
+        QVERIFY(CNavGlobalVar::instance()->m_showATSH);
+    }
+    QSettings saved(tree.settingsPath(), QSettings::IniFormat);
+    QCOMPARE(saved.value("view/showATSB").toBool(), false);
+    QCOMPARE(saved.value("view/showATSH").toBool(), true);
+    QCOMPARE(saved.value("view/showBoundary").toBool(), false);
+    QCOMPARE(saved.value("view/showDock").toBool(), false);
+    QCOMPARE(saved.value("view/showNdbTerm").toBool(), false);
+}
+
+void TestMainWindow::aboutBox()
+{
+    QTemporaryDir work;
+    SimTree::Options options;
+    options.settingsContents = settingsText(work.path());
+    SimTree tree(options);
+    QVERIFY(QDir::setCurrent(tree.workingDir()));
+    ModalDialogHelper dialogs;
+    dialogs.arm();
+    MainWindow window;
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    child<QAction>(window, "actionAbout")->trigger();
+    QCOMPARE(dialogs.seenCount(), 1);
+    QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("A propos de Brisanel"));
+    QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("Brisanel\nversion 0.22 novembre 2013"));
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
 }
 
 void TestMainWindow::debugLogLines_data()
