@@ -23,8 +23,6 @@ QString boundText(const QString &text)
     return text.isNull() ? QString(QLatin1String("")) : text;
 }
 
-using Col = SqlMgr;
-
 } // namespace
 
 SqlMgr::SqlMgr() : QObject(nullptr) {}

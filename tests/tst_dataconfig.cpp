@@ -88,9 +88,18 @@ const QString kAllSql = QStringLiteral("[SQL]\nGENDB=SQL\nM3DDB=SQL\nOBJDB=SQL\n
 
 // The child half of versionMismatch: runs the start-up on the simulator tree
 // named by the environment and prints what the version box showed.
+// Stands for the settings singleton: saves when it is destroyed.
+struct SavingRoot : CGlobalVar
+{
+    ~SavingRoot() override { saveSettings(); }
+    void saveSettings() override { writeFile(dirTolmar.filePath(QStringLiteral("saved.ini")), "x"); }
+};
+
 int runVersionChild(const QString &simDir)
 {
-    CGlobalVar root;
+    static SavingRoot staticRoot; // nor does a static one save at exit
+    staticRoot.dirTolmar.setPath(simDir);
+    SavingRoot root;
     ModalDialogHelper dialogs;
     dialogs.answerWith([&root](QWidget *w) {
         auto *box = qobject_cast<QMessageBox *>(w);
@@ -442,6 +451,7 @@ void TestDataConfig::versionMismatch()
     QVERIFY2(!conns.split(',').contains(failed), qPrintable(conns));
     QVERIFY2(err.contains(QStringLiteral("CGlobalVar::initDB %1 : erreur de version").arg(failed)),
              qPrintable(err));
+    QVERIFY(!QFile::exists(sim + QStringLiteral("/saved.ini"))); // settings not saved
 }
 
 void TestDataConfig::showErrorText()
