@@ -23,6 +23,7 @@
 #include "brisanelstartup.h"
 #include "cflightplan.h"
 #include "cnavplanenvironment.h"
+#include "cpodmgr.h"
 #include "cnavglobalvar.h"
 #include "mywebpage.h"
 
@@ -454,8 +455,20 @@ void MainWindow::sATS(const QString &, const QString &) {}
 
 // Aircraft and live trace.
 
-void MainWindow::on_btnPod_clicked() {}
-void MainWindow::on_dockWAircraft_visibilityChanged(bool) {}
+void MainWindow::on_btnPod_clicked()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        nullptr, tr("Ouvrir un POD"), QStringLiteral("%1/aircraft").arg(m_settings->dirTolmar.path()),
+        tr("Fichier POD (*pod)"));
+    CPodMgr pod(path);
+    pod.extractText(QStringLiteral("SVH"));
+    qDebug() << pod.text();
+}
+
+void MainWindow::on_dockWAircraft_visibilityChanged(bool)
+{
+    on_cbAircraftType_activated(ui->cbAircraftType->currentIndex());
+}
 void MainWindow::on_pbTraceAcft_clicked(bool) {}
 void MainWindow::sTraceAircraft() {}
 

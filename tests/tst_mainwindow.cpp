@@ -25,6 +25,7 @@
 #include "cnavglobalvar.h"
 #include "mainwindow.h"
 #include "modaldialog.h"
+#include "podwriter.h"
 #include "simtree.h"
 #include "ui_mainwindow.h"
 
@@ -99,6 +100,7 @@ private slots:
     void planCommandsSwitch();
     void shortcuts();
     void layerActions();
+    void aircraftDock();
     void aboutBox();
     void programStartsOnTree();
     void debugLogLines_data();
@@ -668,6 +670,50 @@ void TestMainWindow::layerActions()
     QCOMPARE(saved.value("view/showBoundary").toBool(), false);
     QCOMPARE(saved.value("view/showDock").toBool(), false);
     QCOMPARE(saved.value("view/showNdbTerm").toBool(), false);
+}
+
+void TestMainWindow::aircraftDock()
+{
+    QTemporaryDir work;
+    SimTree::Options options;
+    options.settingsContents = settingsText(work.path());
+    SimTree tree(options);
+    QVERIFY(QDir::setCurrent(tree.workingDir()));
+    auto svh = [](const char *acid, int cruise) {
+        return QByteArray("<acid>\n") + acid + "\n<048a>\n300\n<043a>\n" + QByteArray::number(cruise)
+               + "\n<044a>\n90\n<CEIL>\n25000\n";
+    };
+    QVERIFY(PodWriter::write(tree.aircraftDir() + "/a/one.pod",
+                             {{"x.NFO", "<make>\nAlpha\n"}, {"x.SVH", svh("F-AAAA", 150)}}));
+    QVERIFY(PodWriter::write(tree.aircraftDir() + "/b/two.POD",
+                             {{"x.NFO", "<make>\nBravo\n"}, {"x.SVH", svh("F-BBBB", 250)}}));
+    ModalDialogHelper dialogs;
+    dialogs.arm();
+    MainWindow window;
+    auto *types = child<QComboBox>(window, "cbAircraftType");
+    QCOMPARE(types->count(), 2);
+    QStringList items = {types->itemText(0), types->itemText(1)};
+    items.sort();
+    QCOMPARE(items, QStringList({"Alpha", "Bravo"}));
+    // The edits belong to the type the combo box shows; the climb rate and cruise altitude keep the plan's 0.
+    const bool alphaFirst = types->itemText(0) == QLatin1String("Alpha");
+    QCOMPARE(child<QLineEdit>(window, "leAircraftNumber")->text(), alphaFirst ? "F-AAAA" : "F-BBBB");
+    QCOMPARE(child<QLineEdit>(window, "leSpeedVert")->text(), QStringLiteral("0"));
+    QCOMPARE(child<QLineEdit>(window, "leAltCruise")->text(), QStringLiteral("0"));
+
+    child<QLineEdit>(window, "leAltCruise")->setText(QStringLiteral("9000"));
+    types->setCurrentIndex(1);
+    QMetaObject::invokeMethod(types, "activated", Q_ARG(int, 1));
+    QCOMPARE(child<QLineEdit>(window, "leAircraftNumber")->text(), alphaFirst ? "F-BBBB" : "F-AAAA");
+    QCOMPARE(child<QLineEdit>(window, "leSpeedCruise")->text(), alphaFirst ? "250" : "150");
+    QCOMPARE(child<QLineEdit>(window, "leAltCruise")->text(), QStringLiteral("9000"));
+
+    // Showing the dock shows the current type again, whatever was typed over it.
+    child<QLineEdit>(window, "leAircraftNumber")->setText(QStringLiteral("typed"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    child<QDockWidget>(window, "dockWAircraft")->raise();
+    QTRY_COMPARE(child<QLineEdit>(window, "leAircraftNumber")->text(), alphaFirst ? "F-BBBB" : "F-AAAA");
 }
 
 void TestMainWindow::aboutBox()

@@ -383,6 +383,14 @@ p, li { white-space: pre-wrap; }
         <source>Voulez vous définir %1 comme départ dans Arvandel ?</source>
         <translation>Do you want to set %1 as the departure in Arvandel?</translation>
     </message>
+    <message>
+        <source>Ouvrir un POD</source>
+        <translation>Open a POD</translation>
+    </message>
+    <message>
+        <source>Fichier POD (*pod)</source>
+        <translation>POD file (*pod)</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
