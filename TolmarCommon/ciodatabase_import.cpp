@@ -92,21 +92,21 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
         case CsvRecord::Parsed::Osm:
             return importOsm(file);
 
+        // An unknown database or table is one bad record, not a reason to
+        // leave the rest of the file unapplied.
         case CsvRecord::Parsed::UnknownKeyword: {
-            const QString text = tr("La base de données %1 est inconnue.\n%2").arg(fields.value(0), line);
-            QMessageBox::warning(nullptr, tr("Erreur SQL"), text, QMessageBox::Ok);
+            const QString text = tr("La base de données %1 est inconnue.\n%2").arg(fields.value(0), excerpt(line));
             qWarning() << "CIODataBase::importGEN" << text;
-            reportStop();
-            return false;
+            errors << tr("Ligne %1 : %2").arg(currentLine).arg(text);
+            break;
         }
 
         case CsvRecord::Parsed::UnknownTable: {
             const QString text = tr("La table %1 est inconnue dans la base de données %2.\n%3")
-                                     .arg(fields.value(1), fields.value(0), line);
-            QMessageBox::warning(nullptr, tr("Erreur SQL"), text, QMessageBox::Ok);
+                                     .arg(fields.value(1), fields.value(0), excerpt(line));
             qWarning() << QStringLiteral("CIODataBase::importDB %1").arg(fields.value(0)) << text;
-            reportStop();
-            return false;
+            errors << tr("Ligne %1 : %2").arg(currentLine).arg(text);
+            break;
         }
 
         case CsvRecord::Parsed::TooShort:

@@ -206,7 +206,7 @@ Parsed parse(const QStringList &fields)
         return p;
     }
     if (fields.size() < 3) {
-        // A table named but unknown still stops the file like any unknown table.
+        // A table named but unknown is reported as such, not as a short record.
         if (fields.size() == 2 && !CsvCatalogue::find(keyword, fields.at(1))) {
             p.status = Parsed::UnknownTable;
             return p;

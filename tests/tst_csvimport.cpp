@@ -171,21 +171,22 @@ void TestCsvImport::records_data()
                                                 << QStringList{"K1", "K2"};
     QTest::newRow("other operation passed over") << lines({k1, "GEN;NAV;*;ukey;K1"}) << true
                                                  << QStringList{"Importation"} << "" << QStringList{"K1"};
-    QTest::newRow("unknown table stops") << lines({k1, k2, "GEN;WPT;-;ukey;K1", k3}) << false
-                                         << QStringList{"Erreur SQL"}
-                                         << "La table WPT est inconnue dans la base de données GEN."
-                                         << QStringList{"K1", "K2"};
-    QTest::newRow("unknown keyword stops") << lines({k1, "gen;NAV;-;ukey;K1", k2}) << false
-                                           << QStringList{"Erreur SQL"} << "La base de données gen est inconnue."
-                                           << QStringList{"K1"};
+    QTest::newRow("unknown table skipped") << lines({k1, k2, "GEN;WPT;-;ukey;K1", k3}) << false
+                                           << QStringList{"Erreur SQL"}
+                                           << "Ligne 3 : La table WPT est inconnue dans la base de données GEN."
+                                           << QStringList{"K1", "K2", "K3"};
+    QTest::newRow("unknown keyword skipped") << lines({k1, "gen;NAV;-;ukey;K1", k2}) << false
+                                             << QStringList{"Erreur SQL"}
+                                             << "Ligne 2 : La base de données gen est inconnue.\ngen;NAV;-;ukey;K1"
+                                             << QStringList{"K1", "K2"};
     QTest::newRow("ROUTE is no keyword") << lines({k1, "ROUTE;SIDSTAR;-;strm;X", k2}) << false
                                          << QStringList{"Erreur SQL"} << "La base de données ROUTE est inconnue."
-                                         << QStringList{"K1"};
-    QTest::newRow("blank line stops") << lines({k1, "", k2}) << false << QStringList{"Erreur SQL"}
-                                      << "La base de données  est inconnue." << QStringList{"K1"};
-    QTest::newRow("skipped record reported at a stop")
-        << lines({short1, k2, "XXX"}) << false << QStringList{"Erreur SQL", "Erreur SQL"} << "Ligne 1"
-        << QStringList{"K2"};
+                                         << QStringList{"K1", "K2"};
+    QTest::newRow("blank line reported") << lines({k1, "", k2}) << false << QStringList{"Erreur SQL"}
+                                         << "Ligne 2 : La base de données  est inconnue." << QStringList{"K1", "K2"};
+    QTest::newRow("every failure listed")
+        << lines({short1, k2, "XXX", "GEN;NAV;-;ukey"}) << false << QStringList{"Erreur SQL"}
+        << "1 enregistrement(s) appliqué(s), 3 en échec :\nLigne 1 : 19 champs au lieu de 20" << QStringList{"K2"};
     QTest::newRow("value not a number stored as it is")
         << lines({CsvLines::addition("GEN", "NAV", {{"ukey", "K1"}, {"nlat", "abc"}})}) << true
         << QStringList{"Importation"} << "" << QStringList{"K1"};
@@ -288,6 +289,10 @@ void TestCsvImport::wholeTableDeletion_data()
                                << QStringList{"K1", "K2"};
     QTest::newRow("cancelled") << QMessageBox::Cancel << false << QStringList{"Attention", "Import"}
                                << QStringList{"OLD1", "OLD2"};
+    // What failed before the stop is still reported.
+    QTest::newRow("cancelled after a bad record") << QMessageBox::Cancel << false
+                                                  << QStringList{"Attention", "Import", "Erreur SQL"}
+                                                  << QStringList{"OLD1", "OLD2"};
 }
 
 void TestCsvImport::wholeTableDeletion()
@@ -299,10 +304,14 @@ void TestCsvImport::wholeTableDeletion()
 
     CsvImportFixture f;
     QVERIFY(importText(f, lines({CsvLines::nav("OLD1"), CsvLines::nav("OLD2")}), {}, 1).result);
-    const ImportRun run =
-        importText(f, lines({"GEN;NAV;-;ukey;;", CsvLines::nav("K1"), CsvLines::nav("K2")}), {answer}, 1);
+    QStringList text{"GEN;NAV;-;ukey;;", CsvLines::nav("K1"), CsvLines::nav("K2")};
+    if (boxes.size() == 3)
+        text.prepend("GEN;NAV;-;ukey");
+    const ImportRun run = importText(f, lines(text), {answer}, boxes.size() - 1);
     QVERIFY2(run.problems.isEmpty(), qPrintable(run.problems.join('\n')));
     QCOMPARE(titles(run), boxes);
+    if (boxes.size() == 3)
+        QVERIFY(run.seen.at(2).text.contains("Ligne 1"));
     QCOMPARE(run.seen.at(0).text,
              QStringLiteral("Vous allez effacer la totalité des données de la table NAV.\nVoulez vous continuer ?"));
     if (!result)
