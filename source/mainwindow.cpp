@@ -21,8 +21,10 @@
 #include "aircraftdock.h"
 #include "appversion.h"
 #include "brisanelstartup.h"
+#include "cflightplan.h"
 #include "cnavglobalvar.h"
 #include "mywebpage.h"
+#include "startsituation.h"
 
 static void initIconResources()
 {
@@ -127,8 +129,11 @@ MainWindow::MainWindow(QWidget *parent)
             &MainWindow::populateJavaScriptWindowObject);
     connect(page, &QWebPage::loadFinished, this, &MainWindow::sInitGoogleMap);
 
+    m_settings->m_flightPlan = new CFlightPlan(ui->fltplnGrid, 0);
+    m_settings->m_flightPlan->m_start.clear();
+
     // The plan's own aircraft record, as it stands before any archive is read.
-    const AircraftRecord planAircraft;
+    const AircraftRecord &planAircraft = *m_settings->m_flightPlan->m_aircraftInfo;
     ui->leAircraftCeiling->setText(QStringLiteral("%1").arg(planAircraft.ceiling));
     ui->leAircraftNumber->setText(planAircraft.acid);
     ui->leAltCruise->setText(QStringLiteral("%1").arg(planAircraft.altCruise));
@@ -176,6 +181,8 @@ MainWindow::~MainWindow()
     if (pageNumber(runJavaScript(QStringLiteral("map.getZoom()")), &zoom))
         m_settings->m_zoom = zoom;
 
+    delete m_settings->m_flightPlan;
+    m_settings->m_flightPlan = nullptr;
     CNavGlobalVar::release();
     m_settings = nullptr;
     delete ui;
@@ -457,8 +464,18 @@ void MainWindow::fillSidStarTrees(const QString &) {}
 void MainWindow::on_btnNewFlightPlan_clicked() {}
 void MainWindow::on_btnSaveFlightPlan_clicked() {}
 void MainWindow::on_btnLoadFlightPlan_clicked() {}
-void MainWindow::on_btnStartPos_clicked() {}
-void MainWindow::on_spInertial_valueChanged(int) {}
+void MainWindow::on_btnStartPos_clicked()
+{
+    runStartCommand(this, m_settings->m_flightPlan);
+}
+
+void MainWindow::on_spInertial_valueChanged(int arg1)
+{
+    CFpWaypoint &start = m_settings->m_flightPlan->m_start;
+    start.heading = arg1;
+    sAddSitToFp(start.latitude / 3600, start.longitude / 3600);
+}
+
 void MainWindow::on_btnCreateSID_clicked() {}
 void MainWindow::on_btnCreateSTAR_clicked() {}
 void MainWindow::on_fltplnGrid_cellClicked(int, int) {}
@@ -478,7 +495,12 @@ void MainWindow::sAddAptToFp(const QString &) {}
 void MainWindow::sAddNavToFp(const QString &) {}
 void MainWindow::sAddWptToFp(const QString &) {}
 void MainWindow::sAddNewWptToFp(const QString &, double, double) {}
-void MainWindow::sAddSitToFp(double, double) {}
+
+void MainWindow::sAddSitToFp(double latD, double lonD)
+{
+    runJavaScript(startMarkerScript(latD, lonD, ui->cbAircraftType->currentText(),
+                                    m_settings->m_flightPlan->m_start.heading));
+}
 
 // Navigation data editing.
 
