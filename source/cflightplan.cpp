@@ -104,11 +104,6 @@ QString CFlightPlan::flightplanDir() const
     return m_settings->simulatorDir() + QStringLiteral("/Flightplan");
 }
 
-QString CFlightPlan::savedSimulationsDir() const
-{
-    return m_settings->simulatorDir() + QStringLiteral("/Saved Simulations");
-}
-
 QString CFlightPlan::simulatorIniPath() const
 {
     return m_settings->simulatorDir() + QStringLiteral("/system/Arvandel.ini");
