@@ -26,25 +26,6 @@ public:
     virtual QString longitudeText(double arcsec) const = 0;
 };
 
-class CGlobalVar;
-
-// The environment given by a configuration root: its simulator directory, its GEN
-// connection and query catalogue, its position texts.
-class CConfigPlanEnvironment : public CPlanEnvironment
-{
-public:
-    explicit CConfigPlanEnvironment(CGlobalVar *config) : m_config(config) {}
-
-    QString simulatorDir() const override;
-    QSqlQuery runwaysOf(const QString &airportKey) override;
-    QSqlQuery airport(const QString &airportKey) override;
-    QString latitudeText(double arcsec) const override;
-    QString longitudeText(double arcsec) const override;
-
-private:
-    CGlobalVar *m_config;
-};
-
 // The environment of the program's one plan, made by the plan when none is given.
 CPlanEnvironment *newProgramPlanEnvironment();
 

@@ -22,6 +22,8 @@
 #include "appversion.h"
 #include "brisanelstartup.h"
 #include "cflightplan.h"
+#include "cnavplanenvironment.h"
+#include "cpodmgr.h"
 #include "cnavglobalvar.h"
 #include "mywebpage.h"
 #include "startsituation.h"
@@ -129,11 +131,13 @@ MainWindow::MainWindow(QWidget *parent)
             &MainWindow::populateJavaScriptWindowObject);
     connect(page, &QWebPage::loadFinished, this, &MainWindow::sInitGoogleMap);
 
-    m_settings->m_flightPlan = new CFlightPlan(ui->fltplnGrid, 0);
-    m_settings->m_flightPlan->m_start.clear();
+    m_planEnvironment.reset(new CNavPlanEnvironment(m_settings));
+    m_flightPlan.reset(new CFlightPlan(ui->fltplnGrid, 0, m_planEnvironment.get()));
+    m_settings->m_flightPlan = m_flightPlan.get();
+    m_flightPlan->m_start.clear();
 
     // The plan's own aircraft record, as it stands before any archive is read.
-    const AircraftRecord &planAircraft = *m_settings->m_flightPlan->m_aircraftInfo;
+    const AircraftRecord &planAircraft = *m_flightPlan->m_aircraftInfo;
     ui->leAircraftCeiling->setText(QStringLiteral("%1").arg(planAircraft.ceiling));
     ui->leAircraftNumber->setText(planAircraft.acid);
     ui->leAltCruise->setText(QStringLiteral("%1").arg(planAircraft.altCruise));
@@ -181,10 +185,11 @@ MainWindow::~MainWindow()
     if (pageNumber(runJavaScript(QStringLiteral("map.getZoom()")), &zoom))
         m_settings->m_zoom = zoom;
 
-    delete m_settings->m_flightPlan;
     m_settings->m_flightPlan = nullptr;
     CNavGlobalVar::release();
     m_settings = nullptr;
+    m_flightPlan.reset();
+    m_planEnvironment.reset();
     delete ui;
 }
 
@@ -451,8 +456,20 @@ void MainWindow::sATS(const QString &, const QString &) {}
 
 // Aircraft and live trace.
 
-void MainWindow::on_btnPod_clicked() {}
-void MainWindow::on_dockWAircraft_visibilityChanged(bool) {}
+void MainWindow::on_btnPod_clicked()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        nullptr, tr("Ouvrir un POD"), QStringLiteral("%1/aircraft").arg(m_settings->dirTolmar.path()),
+        tr("Fichier POD (*pod)"));
+    CPodMgr pod(path);
+    pod.extractText(QStringLiteral("SVH"));
+    qDebug() << pod.text();
+}
+
+void MainWindow::on_dockWAircraft_visibilityChanged(bool)
+{
+    on_cbAircraftType_activated(ui->cbAircraftType->currentIndex());
+}
 void MainWindow::on_pbTraceAcft_clicked(bool) {}
 void MainWindow::sTraceAircraft() {}
 

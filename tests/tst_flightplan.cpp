@@ -6,7 +6,8 @@
 
 #include "aircraftrecord.h"
 #include "cflightplan.h"
-#include "cglobalvar.h"
+#include "cnavglobalvar.h"
+#include "cnavplanenvironment.h"
 #include "cplanenvironment.h"
 #include "fixturedb.h"
 #include "modaldialog.h"
@@ -509,7 +510,7 @@ private slots:
     {
         SimTree sim;
         QVERIFY(sim.isValid());
-        CGlobalVar config;
+        CNavGlobalVar &config = *CNavGlobalVar::instance();
         config.init(sim.simDir());
         QVERIFY(!config.dbGEN.isEmpty());
         QSqlDatabase gen = QSqlDatabase::database(config.dbGEN);
@@ -520,7 +521,7 @@ private slots:
         apt["aele"] = 291;
         QVERIFY(FixtureDb::insertRow(gen, "APT", apt));
 
-        CConfigPlanEnvironment env(&config);
+        CNavPlanEnvironment env(&config);
         CFlightPlan plan(nullptr, 0, &env);
         CFpWaypoint *first = point(plan, "LFPO");
         first->usage = "airp";

@@ -369,7 +369,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Vous devez choisir un aéroport en première ligne.</source>
-        <translation>The first line must be an airport.</translation>
+        <translation>You must choose an airport on the first line.</translation>
     </message>
     <message>
         <source>Le fichier %1 n&apos;a pas pu être enregistré.</source>
@@ -381,7 +381,15 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Voulez vous définir %1 comme départ dans Arvandel ?</source>
-        <translation>Do you want to make %1 the start in Arvandel?</translation>
+        <translation>Do you want to set %1 as the departure in Arvandel?</translation>
+    </message>
+    <message>
+        <source>Ouvrir un POD</source>
+        <translation>Open a POD</translation>
+    </message>
+    <message>
+        <source>Fichier POD (*pod)</source>
+        <translation>POD file (*pod)</translation>
     </message>
 </context>
 <context>
