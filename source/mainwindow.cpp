@@ -26,6 +26,7 @@
 #include "cpodmgr.h"
 #include "cnavglobalvar.h"
 #include "mywebpage.h"
+#include "startsituation.h"
 
 static void initIconResources()
 {
@@ -480,8 +481,18 @@ void MainWindow::fillSidStarTrees(const QString &) {}
 void MainWindow::on_btnNewFlightPlan_clicked() {}
 void MainWindow::on_btnSaveFlightPlan_clicked() {}
 void MainWindow::on_btnLoadFlightPlan_clicked() {}
-void MainWindow::on_btnStartPos_clicked() {}
-void MainWindow::on_spInertial_valueChanged(int) {}
+void MainWindow::on_btnStartPos_clicked()
+{
+    runStartCommand(this, m_settings->m_flightPlan);
+}
+
+void MainWindow::on_spInertial_valueChanged(int arg1)
+{
+    CFpWaypoint &start = m_settings->m_flightPlan->m_start;
+    start.heading = arg1;
+    sAddSitToFp(start.latitude / 3600, start.longitude / 3600);
+}
+
 void MainWindow::on_btnCreateSID_clicked() {}
 void MainWindow::on_btnCreateSTAR_clicked() {}
 void MainWindow::on_fltplnGrid_cellClicked(int, int) {}
@@ -501,7 +512,12 @@ void MainWindow::sAddAptToFp(const QString &) {}
 void MainWindow::sAddNavToFp(const QString &) {}
 void MainWindow::sAddWptToFp(const QString &) {}
 void MainWindow::sAddNewWptToFp(const QString &, double, double) {}
-void MainWindow::sAddSitToFp(double, double) {}
+
+void MainWindow::sAddSitToFp(double latD, double lonD)
+{
+    runJavaScript(startMarkerScript(latD, lonD, ui->cbAircraftType->currentText(),
+                                    m_settings->m_flightPlan->m_start.heading));
+}
 
 // Navigation data editing.
 
