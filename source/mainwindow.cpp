@@ -22,6 +22,7 @@
 #include "appversion.h"
 #include "brisanelstartup.h"
 #include "cflightplan.h"
+#include "ciodatabase.h"
 #include "cnavplanenvironment.h"
 #include "cpodmgr.h"
 #include "cnavglobalvar.h"
@@ -544,4 +545,9 @@ void MainWindow::on_actionAboutQt_triggered()
     QMessageBox::aboutQt(this, QString());
 }
 
-void MainWindow::on_actImport_triggered() {}
+void MainWindow::on_actImport_triggered()
+{
+    // One importer per import action, released when the action ends.
+    CIODataBase io;
+    io.importFiles(CNavGlobalVar::instance());
+}
