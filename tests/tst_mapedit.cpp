@@ -12,6 +12,9 @@
 #include <memory>
 
 #include "cdialognav.h"
+#include "ciodatabase.h"
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include "cdialogwpt.h"
 #include "cnavglobalvar.h"
 #include "exportfolder.h"
@@ -193,6 +196,7 @@ private slots:
     void deleteProcedureNeedsOneSelection();
     void deleteAllProcedures_data();
     void deleteAllProcedures();
+    void exportRecordsReadBack();
 };
 
 void TestMapEdit::newPointPosition_data()
@@ -767,6 +771,95 @@ void TestMapEdit::deleteAllProcedures()
     QCOMPARE(ExportFolder::read(file), record);
     // The docks keep what they show until they are filled again.
     QCOMPARE(tree->topLevelItemCount(), 1);
+}
+
+// The program's own import applies the records it writes for export.
+void TestMapEdit::exportRecordsReadBack()
+{
+    EditWindow w;
+    QVERIFY(w.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    QSqlDatabase gen = QSqlDatabase::database(w.settings->dbGEN);
+    QSqlDatabase route = QSqlDatabase::database(w.settings->dbROUTE);
+
+    auto importFile = [&](const QString &path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        ModalDialogHelper dialogs;
+        dialogs.answerMessageBox(QMessageBox::Ok);
+        CIODataBase io;
+        const bool ok = io.importDB(file, w.settings);
+        return ok && dialogs.problems().isEmpty() && dialogs.seenCount() == 1
+            && dialogs.seen().at(0).title == QStringLiteral("Importation");
+    };
+    auto navRowText = [&](const QString &key) {
+        QSqlQuery q(gen);
+        q.prepare(QStringLiteral("SELECT * FROM NAV WHERE ukey = ?"));
+        q.addBindValue(key);
+        QStringList values;
+        if (q.exec() && q.next())
+            for (int i = 0; i < 17; ++i)
+                values << q.value(i).toString();
+        return values;
+    };
+
+    // A navaid made in the editor and exported comes back whole from its record.
+    const QString addFile = data.file(QStringLiteral("QTRT"));
+    {
+        ModalDialogHelper dialogs;
+        dialogs.answerWith([](QWidget *dlg) {
+            dlg->findChild<QLineEdit *>(QStringLiteral("leIden"))->setText(QStringLiteral("QTR"));
+            dlg->findChild<QLineEdit *>(QStringLiteral("leUkey"))->setText(QStringLiteral("FR1QTR1"));
+            dlg->findChild<QLineEdit *>(QStringLiteral("leName"))->setText(QStringLiteral("QTRT"));
+            dlg->findChild<QDoubleSpinBox *>(QStringLiteral("sbFreq"))->setValue(112.5);
+            dlg->findChild<QCheckBox *>(QStringLiteral("cbSaveCSV"))->setChecked(true);
+            dlg->findChild<QPushButton *>(QStringLiteral("pbOK"))->click();
+        });
+        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Ok);
+        w.window()->sAddNavToDB(QString(), 49.25, -1.5);
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    }
+    const QStringList written = navRowText(QStringLiteral("FR1QTR1"));
+    QCOMPARE(written.size(), 17);
+    QSqlQuery wipe(gen);
+    QVERIFY(wipe.exec(QStringLiteral("DELETE FROM NAV")));
+    QVERIFY(importFile(addFile));
+    QCOMPARE(navRowText(QStringLiteral("FR1QTR1")), written);
+
+    // Its deletion record removes it again.
+    const QString delFile = data.file(QStringLiteral("QTR"));
+    {
+        ModalDialogHelper dialogs;
+        dialogs.answerMessageBox(QMessageBox::Save);
+        dialogs.answerMessageBox(QMessageBox::Ok);
+        w.window()->sDelNavFromDB(QStringLiteral("QTR-FR1QTR1"));
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    }
+    QVERIFY(importFile(addFile));
+    QCOMPARE(navRowText(QStringLiteral("FR1QTR1")), written);
+    QVERIFY(importFile(delFile));
+    QVERIFY(navRowText(QStringLiteral("FR1QTR1")).isEmpty());
+
+    // The procedure records carry the route database's keyword of the import.
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K1", "LFPO", "QTOKR1A")));
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K2", "LFPB", "QTLAT2B")));
+    const QString aptFile = data.file(QStringLiteral("LFPO"));
+    {
+        ModalDialogHelper dialogs;
+        dialogs.answerMessageBox(QMessageBox::Save);
+        dialogs.answerMessageBox(QMessageBox::Ok);
+        w.window()->delAllSIDSTAR(QStringLiteral("LFPO"));
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    }
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K1", "LFPO", "QTOKR1A")));
+    QVERIFY(importFile(aptFile));
+    QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("sapt"), QStringLiteral("LFPO")),
+             0);
+    QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("sapt"), QStringLiteral("LFPB")),
+             1);
 }
 
 QTEST_MAIN(TestMapEdit)
