@@ -123,6 +123,26 @@ brisanelLeaflet.attributionControl.addAttribution('Natural Earth');
     }
 })();
 
+// The outlines are spherical: a ring that crosses the antimeridian jumps from 180 to -180,
+// which a flat map draws as a band across the world. Make each ring continuous, then bring
+// it back over the main world.
+function brisanelUnwrapRing(ring) {
+    var shift = 0, west = Infinity, east = -Infinity, i;
+    for (i = 0; i < ring.length; i++) {
+        if (i > 0) {
+            var step = ring[i][0] + shift - ring[i - 1][0];
+            if (step > 180) { shift -= 360; } else if (step < -180) { shift += 360; }
+        }
+        ring[i][0] += shift;
+        if (ring[i][0] < west) { west = ring[i][0]; }
+        if (ring[i][0] > east) { east = ring[i][0]; }
+    }
+    var middle = (west + east) / 2, back = middle > 180 ? -360 : (middle < -180 ? 360 : 0);
+    if (back) {
+        for (i = 0; i < ring.length; i++) { ring[i][0] += back; }
+    }
+}
+
 var brisanelCountryCount = 0;
 (function drawCountries() {
     if (typeof brisanelCountries === 'undefined' || typeof topojson === 'undefined') {
@@ -131,6 +151,14 @@ var brisanelCountryCount = 0;
     }
     var features = topojson.feature(brisanelCountries, brisanelCountries.objects.countries);
     brisanelCountryCount = features.features.length;
+    for (var i = 0; i < features.features.length; i++) {
+        var geometry = features.features[i].geometry;
+        if (!geometry) { continue; }
+        var polygons = geometry.type === 'Polygon' ? [geometry.coordinates] : (geometry.type === 'MultiPolygon' ? geometry.coordinates : []);
+        for (var j = 0; j < polygons.length; j++) {
+            for (var k = 0; k < polygons[j].length; k++) { brisanelUnwrapRing(polygons[j][k]); }
+        }
+    }
     L.geoJSON(features, {
         pane: 'countries',
         renderer: L.canvas({ pane: 'countries' }),
@@ -171,9 +199,35 @@ brisanelLeaflet.on('mousemove', function (e) {
 });
 
 // ---------------------------------------------------------------------------
+// The canvas of the database markers. Stamping a ready-drawn sprite is several times faster
+// in this engine than filling and stroking an arc per marker, and a marker of a hidden
+// manager is skipped, so a layer switches on or off with one redraw instead of thousands
+// of layer removals.
+var BrisanelCanvas = L.Canvas.extend({
+    _updateCircle: function (layer) {
+        var sprite = layer.brisanelSprite;
+        if (!sprite) { L.Canvas.prototype._updateCircle.call(this, layer); return; }
+        if (!this._drawing || layer._empty() || !layer.brisanelMgr.shown) { return; }
+        var p = layer._point;
+        this._ctx.drawImage(sprite, Math.round(p.x) - sprite.brisanelHalf, Math.round(p.y) - sprite.brisanelHalf);
+    },
+    redrawAll: function () {
+        this._brisanelFull = true;
+        if (this._map && !this._redrawRequest) { this._redrawRequest = L.Util.requestAnimFrame(this._redraw, this); }
+    },
+    _redraw: function () {
+        if (this._brisanelFull) {
+            this._redrawBounds = null;
+            this._brisanelFull = false;
+        }
+        L.Canvas.prototype._redraw.call(this);
+    }
+});
+var brisanelMarkerRenderer = new BrisanelCanvas({ pane: 'markers', padding: 0.2 });
+
 // Marker managers: one layer group per manager on the shared canvas, with one tooltip (the
 // title) and one pop-up (the information text) per group, so thousands of markers stay light.
-var brisanelMarkerRenderer = L.canvas({ pane: 'markers', padding: 0.2 });
+// The groups stay on the map; clearMarkers hides, addMarkers shows.
 function BrisanelManager(name, kind) {
     this.name = name;
     this.kind = kind;
@@ -186,32 +240,37 @@ function BrisanelManager(name, kind) {
     this.group.bindPopup(function (layer) { return layer.options.info; }, { className: 'brisanel-info' });
     var self = this;
     this.group.on('contextmenu', function (e) { brisanelMenu.openForMarker(self.kind, e.layer, e.containerPoint); });
+    this.group.addTo(brisanelLeaflet);
 }
+// Airports are drawn over navaids and waypoints, whatever the order they come in.
+BrisanelManager.prototype.add = function (marker) {
+    this.group.addLayer(marker);
+    if (this.kind === 'apt') { marker.bringToFront(); } else { marker.bringToBack(); }
+};
 BrisanelManager.prototype.addMarkers = function (list) {
     if (list) {
         for (var i = 0; i < list.length; i++) {
-            if (!this.group.hasLayer(list[i])) { this.group.addLayer(list[i]); }
+            if (!this.group.hasLayer(list[i])) { this.add(list[i]); }
         }
     }
     if (!this.shown) {
-        this.group.addTo(brisanelLeaflet);
         this.shown = true;
+        this.renderer.redrawAll();
     }
 };
 BrisanelManager.prototype.clearMarkers = function () {
     if (this.shown) {
-        brisanelLeaflet.removeLayer(this.group);
         this.shown = false;
+        this.group.closeTooltip();
+        this.group.closePopup();
+        this.renderer.redrawAll();
     }
-    this.group.clearLayers();
 };
 BrisanelManager.prototype.remove = function (marker) {
     if (this.group.hasLayer(marker)) { this.group.removeLayer(marker); }
 };
-BrisanelManager.prototype.add = function (marker) {
-    if (this.shown) { this.group.addLayer(marker); }
-};
-BrisanelManager.prototype.count = function () { return this.group.getLayers().length; };
+// The markers shown by this manager.
+BrisanelManager.prototype.count = function () { return this.shown ? this.group.getLayers().length : 0; };
 
 var ArptMgr = new BrisanelManager('ArptMgr', 'apt');
 var VORMgr = new BrisanelManager('VORMgr', 'nav');
@@ -238,10 +297,32 @@ var brisanelEdited = null;
 var BRISANEL_USE_TERMINAL = 4;
 var BRISANEL_USE_VFR = 6;
 
+function brisanelSprite(style) {
+    var half = Math.ceil(style.radius + style.weight / 2) + 1;
+    var sprite = document.createElement('canvas');
+    sprite.width = sprite.height = 2 * half + 1;
+    var ctx = sprite.getContext('2d');
+    ctx.beginPath();
+    ctx.arc(half + 0.5, half + 0.5, style.radius, 0, Math.PI * 2, false);
+    ctx.fillStyle = style.fillColor;
+    ctx.fill();
+    ctx.lineWidth = style.weight;
+    ctx.strokeStyle = style.color;
+    ctx.stroke();
+    sprite.brisanelHalf = half;
+    return sprite;
+}
 function brisanelMarkerClass(style) {
     style.bubblingMouseEvents = false;
     style.fillOpacity = 1;
-    return L.CircleMarker.extend({ options: style });
+    return L.CircleMarker.extend({
+        options: style,
+        brisanelSprite: brisanelSprite(style),
+        // A hidden manager's markers take no mouse events.
+        _containsPoint: function (p) {
+            return this.brisanelMgr.shown && L.CircleMarker.prototype._containsPoint.call(this, p);
+        }
+    });
 }
 var BrisanelMarkers = {
     apt: brisanelMarkerClass({ radius: 5, weight: 1.5, color: '#0d2c6e', fillColor: '#3f6fd1' }),
@@ -268,6 +349,7 @@ function brisanelNewMarker(family, latLng, title, code, info) {
         renderer: entry.mgr.renderer, pane: entry.mgr.pane,
         title: String(title), info: info === undefined ? '' : String(info), code: code, family: family
     });
+    marker.brisanelMgr = entry.mgr;
     window[entry.list].push(marker);
     return marker;
 }
@@ -361,9 +443,11 @@ var brisanelAirways = {};
 var brisanelAirwayShown = {};
 var brisanelAirway = null;
 
+// A level the tool bar has not switched yet is shown.
 function brisanelAirwayLayer(level) {
     if (!brisanelAirways[level]) {
         brisanelAirways[level] = L.layerGroup();
+        if (!brisanelAirwayShown.hasOwnProperty(level)) { brisanelAirwayShown[level] = true; }
         if (brisanelAirwayShown[level]) { brisanelAirways[level].addTo(brisanelLeaflet); }
     }
     return brisanelAirways[level];
@@ -710,12 +794,6 @@ var brisanelPage = {
     containerPoint: function (lat, lng) {
         var p = brisanelLeaflet.latLngToContainerPoint(L.latLng(lat, lng));
         return { x: p.x, y: p.y };
-    },
-    dragStartMarker: function (lat, lng) {
-        if (!brisanelSit) { return false; }
-        brisanelSit.setLatLng(L.latLng(lat, lng));
-        brisanelSit.fire('dragend');
-        return true;
     }
 };
 

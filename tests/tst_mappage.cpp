@@ -165,6 +165,7 @@ private:
     void verifyNoPageError()
     {
         QVERIFY2(m_page->console.isEmpty(), qPrintable(m_page->console.join('\n')));
+        QVERIFY2(m_page->alerts.isEmpty(), qPrintable(m_page->alerts.join('\n')));
     }
     static int managerCount(const QJsonObject &s, const char *name) { return s["managers"].toObject()[name].toObject()["count"].toInt(-1); }
     static bool managerShown(const QJsonObject &s, const char *name) { return s["managers"].toObject()[name].toObject()["shown"].toBool(); }
@@ -325,6 +326,9 @@ private slots:
         QVERIFY(!ats["L"].toObject()["shown"].toBool());
         js("showATS('L',1)");
         QVERIFY(state()["airways"].toObject()["L"].toObject()["shown"].toBool());
+        // Airways of a level never switched are shown.
+        js("addATS('X');addToATS(new google.maps.LatLng(45.0,1.0),'OL')");
+        QVERIFY(state()["airways"].toObject()["X"].toObject()["shown"].toBool());
         verifyNoPageError();
     }
 
@@ -529,6 +533,34 @@ private slots:
         verifyNoPageError();
     }
 
+    // Hovering a marker shows its title as text, clicking it its information text.
+    void hoverAndClick()
+    {
+        QVERIFY(load("gm_brisanel_fr.html"));
+        sendDatabaseMarkers();
+        js("map.setCenter(new google.maps.LatLng(45.72639,5.09083));map.setZoom(9)");
+        QTest::qWait(100);
+        const QVariantMap p = js("brisanelPage.containerPoint(45.72639, 5.09083)").toMap();
+        const QPointF at(p["x"].toDouble(), p["y"].toDouble());
+        QMouseEvent near(QEvent::MouseMove, at + QPointF(30, 30), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_view, &near);
+        QTest::qWait(60); // the canvas looks for the hovered marker at most every 32 ms
+        QMouseEvent over(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_view, &over);
+        QTRY_COMPARE(js("var t = document.querySelector('.leaflet-tooltip'); t ? t.textContent : ''").toString(),
+                     QStringLiteral("LF\"Q\\<X"));
+        QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+        QTRY_VERIFY(js("var c = document.querySelector('.leaflet-popup-content'); c ? c.innerHTML : ''").toString().contains("A &amp; B"));
+        QCOMPARE(js("document.querySelector('.leaflet-popup-content b').textContent").toString(), QStringLiteral("Airport LF\"Q\\<X"));
+        // A hidden layer's marker takes no clicks.
+        js("ArptMgr.clearMarkers()");
+        QVERIFY(!js("!!document.querySelector('.leaflet-popup-content')").toBool());
+        QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+        QTest::qWait(50);
+        QVERIFY(!js("!!document.querySelector('.leaflet-popup-content')").toBool());
+        verifyNoPageError();
+    }
+
     void cursorAndDrag()
     {
         QVERIFY(load("gm_brisanel_fr.html"));
@@ -540,10 +572,53 @@ private slots:
         QVERIFY(!data.isEmpty());
         QVERIFY2(data.last().startsWith("doData(Curseur N 4") && data.last().contains(" E 00"), qPrintable(data.last()));
 
-        js("addSitMarker(new google.maps.LatLng(48.72777778,2.37944444),\"DR400\", 245);");
+        // The start marker dragged with the mouse reports where it was dropped.
+        js("addSitMarker(new google.maps.LatLng(46.0,2.0),\"DR400\", 245);");
+        const QVariantMap from = js("brisanelPage.containerPoint(46.0, 2.0)").toMap();
+        QPoint at(qRound(from["x"].toDouble()), qRound(from["y"].toDouble()));
         m_main->calls.clear();
-        QVERIFY(js("brisanelPage.dragStartMarker(45.1, -1.5)").toBool());
-        QCOMPARE(m_main->calls, QStringList{"doMoveSIT(45.10000|-1.50000)"});
+        QTest::mousePress(m_view, Qt::LeftButton, Qt::NoModifier, at);
+        for (int step = 0; step < 10; ++step) {
+            at += QPoint(10, 5);
+            QMouseEvent drag(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(m_view, &drag);
+            QTest::qWait(20);
+        }
+        QTest::mouseRelease(m_view, Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_COMPARE(m_main->callsOf("doMoveSIT").size(), 1);
+        const QJsonObject sit = state()["sit"].toObject();
+        QVERIFY(sit["lng"].toDouble() > 2.5 && sit["lat"].toDouble() < 46.0);
+        QCOMPARE(m_main->callsOf("doMoveSIT").first(),
+                 QStringLiteral("doMoveSIT(%1|%2)").arg(sit["lat"].toDouble(), 0, 'f', 5).arg(sit["lng"].toDouble(), 0, 'f', 5));
+        // The map itself did not pan under the drag.
+        QVERIFY(qAbs(js("map.getCenter().lat()").toDouble() - 46.0) < 0.01);
+        QVERIFY(qAbs(js("map.getCenter().lng()").toDouble() - 2.0) < 0.01);
+        verifyNoPageError();
+    }
+
+    // A page whose outline data is missing still runs and says so.
+    void withoutOutlines()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QDir bin(QCoreApplication::applicationDirPath());
+        for (const char *f : {"gm_brisanel_fr.html", "brisanel-map.js", "brisanel-map.css", "leaflet.js", "leaflet.css", "topojson-client.min.js"})
+            QVERIFY(QFile::copy(bin.filePath(QLatin1String(f)), dir.filePath(QLatin1String(f))));
+        delete m_view;
+        m_view = new QWebView;
+        m_page = new CatchingPage(m_view);
+        m_view->setPage(m_page);
+        m_main->calls.clear();
+        m_main->frame = m_page->mainFrame();
+        connect(m_page->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this, [this] {
+            m_page->mainFrame()->addToJavaScriptWindowObject(QStringLiteral("mainWindow"), m_main);
+        });
+        QSignalSpy loaded(m_view, &QWebView::loadFinished);
+        m_view->load(QUrl::fromLocalFile(dir.filePath("gm_brisanel_fr.html")));
+        QVERIFY(loaded.count() || loaded.wait(20000));
+        QVERIFY(m_main->calls.contains("doSomething(Contours des pays absents)"));
+        sendDatabaseMarkers();
+        QCOMPARE(state()["lists"].toObject()["listApt"].toInt(), 3);
         verifyNoPageError();
     }
 
