@@ -2,22 +2,7 @@
 
 #include <cmath>
 
-namespace {
-
-// The one place where this unit folds a longitude.
-double foldArcsec(double lonArcsec)
-{
-    if (!std::isfinite(lonArcsec))
-        return lonArcsec;
-    double x = std::fmod(lonArcsec, 1296000.0);
-    if (x < 0)
-        x += 1296000.0;
-    if (x > 648000.0)
-        x -= 1296000.0;
-    return x;
-}
-
-} // namespace
+#include "geo.h"
 
 QString jsString(const QString &text)
 {
@@ -62,12 +47,12 @@ QString jsDegrees(double arcsec)
 
 QString jsLongitude(double lonArcsec)
 {
-    return jsDegrees(foldArcsec(lonArcsec));
+    return jsDegrees(foldLongitudeArcsec(lonArcsec));
 }
 
 double foldedLongitudeDeg(double lonArcsec)
 {
-    return foldArcsec(lonArcsec) / 3600.0;
+    return foldLongitudeArcsec(lonArcsec) / 3600.0;
 }
 
 QString jsNumber(double value)
