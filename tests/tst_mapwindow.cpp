@@ -245,8 +245,7 @@ void TestMapWindow::pageMovesStart()
 {
     QVERIFY(start());
     CFlightPlan *plan = CNavGlobalVar::instance()->m_flightPlan;
-    if (!plan)
-        QSKIP("this window makes no flight plan yet");
+    QVERIFY(plan);
     plan->m_start.heading = 270;
     m_window->runJavaScript("mainWindow.doMoveSIT(45.5, -1)");
     QCOMPARE(plan->m_start.latitude, 163800.0);
@@ -288,6 +287,11 @@ void TestMapWindow::runwaysOnRequest()
     // No airport of that title: nothing sent, the drawn runways stay.
     m_window->runJavaScript("mainWindow.doViewRwy('NONE')");
     QCOMPARE(m_window->statusBar()->currentMessage(), QString());
+    QCOMPARE(pageState(*m_window)["runways"].toArray().size(), 2);
+    // The page's own way there: the airport marker's menu.
+    m_window->runJavaScript("clearRunway()");
+    QVERIFY(m_window->runJavaScript("brisanelPage.openMarkerMenu('LFPO') && brisanelPage.choose('runways')").toBool());
+    QCOMPARE(m_window->statusBar()->currentMessage(), QString("LFPOK"));
     QCOMPARE(pageState(*m_window)["runways"].toArray().size(), 2);
 }
 
