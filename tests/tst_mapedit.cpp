@@ -185,6 +185,7 @@ private slots:
     void questionBox();
     void deleteNavaid_data();
     void deleteNavaid();
+    void deleteSameNameReplacesExport();
     void deleteWaypoint_data();
     void deleteWaypoint();
     void deleteNotFound_data();
@@ -440,6 +441,29 @@ void TestMapEdit::deleteNavaid()
     QCOMPARE(w.calls(), calls);
     QCOMPARE(ExportFolder::read(file), record);
     QCOMPARE(QFile::exists(file), !record.isEmpty());
+}
+
+void TestMapEdit::deleteSameNameReplacesExport()
+{
+    EditWindow w;
+    QVERIFY(w.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    const QString file = data.file(QStringLiteral("QTA"));
+    QSqlDatabase gen = QSqlDatabase::database(w.settings->dbGEN);
+    QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("NAV"), navRow(QStringLiteral("FR1QTA1"), QStringLiteral("QTA"))));
+    QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("NAV"), navRow(QStringLiteral("FR5QTA1"), QStringLiteral("QTA"))));
+    for (const char *title : {"QTA-FR1QTA1", "QTA-FR5QTA1"}) {
+        ModalDialogHelper dialogs;
+        dialogs.answerMessageBox(QMessageBox::Save);
+        dialogs.answerMessageBox(QMessageBox::Ok);
+        w.window()->sDelNavFromDB(QLatin1String(title));
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    }
+    // One file per shown name: the second record replaces the first.
+    QCOMPARE(ExportFolder::read(file), QByteArray("GEN;NAV;-;ukey;FR5QTA1"));
+    QCOMPARE(countWhere(w.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("iden"), QStringLiteral("QTA")), 0);
+    QCOMPARE(w.calls(), (QStringList{QStringLiteral("delNavaid()"), QStringLiteral("delNavaid()")}));
 }
 
 void TestMapEdit::deleteWaypoint_data()
