@@ -14,6 +14,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QWebFrame>
+#include <QWebSettings>
 #include <QWebView>
 
 #include <memory>
@@ -382,6 +383,8 @@ void TestMapWindow::alertAndUserAgent()
     m_window->runJavaScript("alert('hello from the page')");
     QCOMPARE(m_dialogs->seenCount(), 0);
     QCOMPARE(m_window->runJavaScript("navigator.userAgent").toString(), myWebPage::userAgentText());
+    // Nothing of the page is kept between loads.
+    QCOMPARE(QWebSettings::maximumPagesInCache(), 0);
 }
 
 void TestMapWindow::demoScreenshot()
