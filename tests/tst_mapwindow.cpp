@@ -430,6 +430,12 @@ void TestMapWindow::demoScreenshot()
     QVERIFY2(colours.size() > 50, qPrintable(QString::number(colours.size())));
     if (!qEnvironmentVariableIsEmpty("BRISANEL_SHOT"))
         shot.save(qEnvironmentVariable("BRISANEL_SHOT"));
+    // What is drawn is the markers and airways: switched off, the picture changes.
+    for (QAction *a : window.findChild<QToolBar *>("mainToolBar")->actions())
+        if (a->isCheckable() && a->text() != QLatin1String("Plein écran"))
+            a->trigger();
+    QTest::qWait(300);
+    QVERIFY(view->grab().toImage() != shot);
     QVERIFY2(console.isEmpty(), qPrintable(console.join('\n')));
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
     QDir::setCurrent(m_startDir);
