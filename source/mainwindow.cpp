@@ -26,6 +26,7 @@
 #include "cpodmgr.h"
 #include "cnavglobalvar.h"
 #include "mywebpage.h"
+#include "startsituation.h"
 
 static void initIconResources()
 {
@@ -474,9 +475,23 @@ void MainWindow::sTraceAircraft() {}
 
 // Flight plan.
 
-void MainWindow::on_btnStartPos_clicked() {}
-void MainWindow::on_spInertial_valueChanged(int) {}
-void MainWindow::sAddSitToFp(double, double) {}
+void MainWindow::on_btnStartPos_clicked()
+{
+    runStartCommand(this, m_settings->m_flightPlan);
+}
+
+void MainWindow::on_spInertial_valueChanged(int arg1)
+{
+    CFpWaypoint &start = m_settings->m_flightPlan->m_start;
+    start.heading = arg1;
+    sAddSitToFp(start.latitude / 3600, start.longitude / 3600);
+}
+
+void MainWindow::sAddSitToFp(double latD, double lonD)
+{
+    runJavaScript(startMarkerScript(latD, lonD, ui->cbAircraftType->currentText(),
+                                    m_settings->m_flightPlan->m_start.heading));
+}
 
 // Navigation data editing.
 
