@@ -292,7 +292,7 @@ void MainWindow::on_btnSaveFlightPlan_clicked()
         QMessageBox::information(this, title, tr("Le plan de vol %1 a été enregistré").arg(fileName),
                                  QMessageBox::Ok);
     else
-        QMessageBox::warning(this, title, tr("Le plan de vol %1 n'a pas pu être enregistré").arg(fileName),
+        QMessageBox::warning(this, title, tr("Le fichier %1 n'a pas pu être enregistré.").arg(fileName),
                              QMessageBox::Ok);
     on_btnStartPos_clicked();
 }
