@@ -368,14 +368,12 @@ void MainWindow::createProcedure(bool star)
     if (!accepted || name.isEmpty())
         return;
 
-    const bool written =
-        writeProcedure(*m_settings->sqlMgr, QSqlDatabase::database(m_settings->dbROUTE), name, anchor->dbKey,
-                       star ? ProcedureKind::Star : ProcedureKind::Sid, points);
+    // A failure has been shown in the SQL error box and the database left as it was.
+    if (!writeProcedure(*m_settings->sqlMgr, QSqlDatabase::database(m_settings->dbROUTE), name, anchor->dbKey,
+                        star ? ProcedureKind::Star : ProcedureKind::Sid, points))
+        return;
 
     on_fltplnGrid_cellClicked(star ? ui->fltplnGrid->rowCount() - 1 : 0, 1);
-    // A failure has been reported by the SQL error box; nothing was changed.
-    if (!written)
-        return;
     if (star)
         QMessageBox::information(this, tr("Enregistrement STAR"), tr("Le STAR %1 a été enregistré").arg(name),
                                  QMessageBox::Ok);

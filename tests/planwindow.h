@@ -6,6 +6,7 @@
 // Shared by the plan editing and SID/STAR tests.
 
 #include <QtTest>
+#include <QAction>
 #include <QDockWidget>
 #include <QSqlDatabase>
 #include <QTabBar>
