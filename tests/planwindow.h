@@ -64,7 +64,9 @@ public:
     map.setCenter = function () { planCalls.push('setCenter(' + args(arguments) + ')'); return setCenter.apply(map, arguments); };
 })();
 )JS"));
-        m_ready = window->runJavaScript(QStringLiteral("planCalls.length")).toInt() == 0 && plan;
+        // The plan dock in front from the start: raising a dock clears the procedure drawn.
+        window->findChild<QDockWidget *>(QStringLiteral("dockWFlightPlan"))->raise();
+        m_ready = !takeCalls().isEmpty() && plan;
     }
 
     ~PlanWindow()

@@ -74,6 +74,7 @@ private slots:
     void proceduresIntoPlan();
     void procedureSelectionRules();
     void rowCommands();
+    void centerOnRow();
     void altitudeRule();
     void newPlan();
     void loadPlan();
@@ -89,6 +90,7 @@ void TestPlanEdit::airportIntoEmptyPlan()
     QVERIFY(w.runway("LFPOK", "06", 3650, 175500, 8600));
     QVERIFY(w.airport("LFMLK", "LFML", 156600, 18000));
     w.child<QDockWidget>("dockWSid")->raise();
+    QCOMPARE(w.takeCalls(), QStringList{"clearSS()"});
 
     w.window->sAddAptToFp(QStringLiteral("LFPOK"));
     QCOMPARE(w.planIdents(), QStringList{"LFPO"});
@@ -96,7 +98,9 @@ void TestPlanEdit::airportIntoEmptyPlan()
     // The start goes to the high end of the longest runway, drawn before the plan.
     QCOMPARE(w.plan->m_start.latitude, 175500.0);
     QCOMPARE(w.plan->m_start.longitude, 8600.0);
-    QCOMPARE(w.takeCalls(), QStringList{"addSitMarker(48.75000,2.38889||72.5)"} + planCalls({"48.74000,2.36500|LFPO NAME"}));
+    // The plan dock coming to the front clears the procedure drawn.
+    QCOMPARE(w.takeCalls(), QStringList{"addSitMarker(48.75000,2.38889||72.5)"}
+                                + planCalls({"48.74000,2.36500|LFPO NAME"}) + QStringList{"clearSS()"});
     QCOMPARE(w.grid()->currentRow(), 0);
     QCOMPARE(w.grid()->currentColumn(), 1);
     QCOMPARE(w.planActions(), QList<bool>({true, true, true, true, true}));
@@ -447,6 +451,22 @@ void TestPlanEdit::rowCommands()
     QCOMPARE(w.window->runJavaScript("JSON.parse(brisanelMapState()).plan.length").toInt(), 0);
     // Deleting the last point leaves the actions as they were.
     QCOMPARE(w.planActions(), QList<bool>({false, false, false, false, false}));
+}
+
+void TestPlanEdit::centerOnRow()
+{
+    PlanWindow w;
+    QVERIFY(w.ready());
+    CFlightPlan *plan = w.plan;
+    plan->m_points << makePoint(plan, "A", "uswp", 175500, 1290600) << makePoint(plan, "B", "uswp");
+    plan->refresh();
+    w.takeCalls();
+    w.grid()->setCurrentCell(-1, -1);
+    w.window->sFpCenterAt();
+    QCOMPARE(w.takeCalls(), QStringList());
+    w.grid()->setCurrentCell(0, 2);
+    w.window->sFpCenterAt();
+    QCOMPARE(w.takeCalls(), QStringList{"setCenter(48.75000,-1.50000)"});
 }
 
 void TestPlanEdit::altitudeRule()
