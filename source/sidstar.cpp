@@ -6,11 +6,8 @@
 #include <QTreeWidget>
 #include <QVariant>
 
-#include <cmath>
-
 #include "cfpwaypoint.h"
 #include "fielddefs.h"
-#include "geo.h"
 #include "scripttext.h"
 #include "sqlmgr.h"
 
@@ -143,12 +140,11 @@ QString procedureMapScript(QSqlQuery &q)
     do {
         CFpWaypoint point;
         point.loadSidStarPoint(q);
-        const double lon = foldLongitudeArcsec(point.longitude);
-        if (!std::isfinite(point.latitude) || !std::isfinite(lon))
+        if (!isSendablePosition(point.latitude, point.longitude))
             continue;
         commands << QStringLiteral("addPointToSS(new google.maps.LatLng(") + jsDegrees(point.latitude)
-                        + QLatin1Char(',') + jsDegrees(lon) + QStringLiteral("),") + jsString(point.name)
-                        + QLatin1Char(')');
+                        + QLatin1Char(',') + jsLongitude(point.longitude) + QStringLiteral("),")
+                        + jsString(point.name) + QLatin1Char(')');
     } while (q.next());
     return commands.join(QLatin1Char(';'));
 }
