@@ -10,8 +10,7 @@
 
 QString setCenterCommand(double latDeg, double lonDeg)
 {
-    return QStringLiteral("map.setCenter(new google.maps.LatLng(%1,%2));")
-        .arg(QString::number(latDeg, 'f', 5), QString::number(lonDeg, 'f', 5));
+    return QStringLiteral("map.setCenter(new google.maps.LatLng(%1,%2));").arg(jsDegreeValue(latDeg), jsDegreeValue(lonDeg));
 }
 
 QString setZoomCommand(double zoom)
@@ -24,7 +23,7 @@ QString centerLabelText(CGlobalVar &config, double latDeg, double lonDeg)
     const double latArcsec = latDeg * 3600.0;
     const double lonArcsec = lonDeg * 3600.0;
     return QStringLiteral("Centre: %1  %2\n %3 %4\n%5 %6")
-        .arg(QString::number(latDeg, 'f', 5), QString::number(lonDeg, 'f', 5),
+        .arg(jsDegreeValue(latDeg), jsDegreeValue(lonDeg),
              QString::number(latArcsec, 'f', 2), QString::number(wrapLongitudeArcsec(lonArcsec), 'f', 2),
              config.formatLatitude(latArcsec, true), config.formatLongitude(lonArcsec, true));
 }

@@ -42,7 +42,12 @@ QString htmlText(const QString &text)
 
 QString jsDegrees(double arcsec)
 {
-    return QString::number(arcsec / 3600.0, 'f', 5);
+    return jsDegreeValue(arcsec / 3600.0);
+}
+
+QString jsDegreeValue(double degrees)
+{
+    return QString::number(degrees, 'f', 5);
 }
 
 QString jsLongitude(double lonArcsec)

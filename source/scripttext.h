@@ -17,6 +17,9 @@ QString htmlText(const QString &text);
 // Arc-seconds as degrees with five decimals, "." as separator, whatever the locale.
 QString jsDegrees(double arcsec);
 
+// A value already in degrees, written the same way.
+QString jsDegreeValue(double degrees);
+
 // A longitude in arc-seconds as degrees with five decimals, brought into
 // (-180, 180] first.
 QString jsLongitude(double lonArcsec);

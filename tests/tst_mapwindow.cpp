@@ -14,6 +14,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QWebFrame>
+#include <QWebSettings>
 #include <QWebView>
 
 #include <memory>
@@ -382,6 +383,8 @@ void TestMapWindow::alertAndUserAgent()
     m_window->runJavaScript("alert('hello from the page')");
     QCOMPARE(m_dialogs->seenCount(), 0);
     QCOMPARE(m_window->runJavaScript("navigator.userAgent").toString(), myWebPage::userAgentText());
+    // Nothing of the page is kept between loads.
+    QCOMPARE(QWebSettings::maximumPagesInCache(), 0);
 }
 
 void TestMapWindow::demoScreenshot()
@@ -427,6 +430,12 @@ void TestMapWindow::demoScreenshot()
     QVERIFY2(colours.size() > 50, qPrintable(QString::number(colours.size())));
     if (!qEnvironmentVariableIsEmpty("BRISANEL_SHOT"))
         shot.save(qEnvironmentVariable("BRISANEL_SHOT"));
+    // What is drawn is the markers and airways: switched off, the picture changes.
+    for (QAction *a : window.findChild<QToolBar *>("mainToolBar")->actions())
+        if (a->isCheckable() && a->text() != QLatin1String("Plein écran"))
+            a->trigger();
+    QTest::qWait(300);
+    QVERIFY(view->grab().toImage() != shot);
     QVERIFY2(console.isEmpty(), qPrintable(console.join('\n')));
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
     QDir::setCurrent(m_startDir);

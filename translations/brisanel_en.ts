@@ -356,6 +356,22 @@ p, li { white-space: pre-wrap; }
         <translation>Loading finished</translation>
     </message>
     <message>
+        <source>Airport: %1 éléments chargés</source>
+        <translation>Airport: %1 items loaded</translation>
+    </message>
+    <message>
+        <source>Navaid: %1 éléments chargés</source>
+        <translation>Navaid: %1 items loaded</translation>
+    </message>
+    <message>
+        <source>Waypoint: %1 élément chargés</source>
+        <translation>Waypoint: %1 items loaded</translation>
+    </message>
+    <message>
+        <source>ATS: %1 élément chargés</source>
+        <translation>ATS: %1 items loaded</translation>
+    </message>
+    <message>
         <source>A propos de Brisanel</source>
         <translation>About Brisanel</translation>
     </message>
@@ -390,6 +406,70 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Fichier POD (*pod)</source>
         <translation>POD file (*pod)</translation>
+    </message>
+    <message>
+        <source>Voulez vous effacer le plan de vol en cours ?</source>
+        <translation>Do you want to discard the current flight plan?</translation>
+    </message>
+    <message>
+        <source>Enregistrement plan de vol</source>
+        <translation>Saving the flight plan</translation>
+    </message>
+    <message>
+        <source>Un plan de vol doit comporté au moins deux points</source>
+        <translation>A flight plan must have at least two points</translation>
+    </message>
+    <message>
+        <source>Le plan de vol %1 a été enregistré</source>
+        <translation>The flight plan %1 has been saved</translation>
+    </message>
+    <message>
+        <source>Création d&apos;un STAR</source>
+        <translation>Creating a STAR</translation>
+    </message>
+    <message>
+        <source>Le nouveau STAR doit finir par un aéroport</source>
+        <translation>The new STAR must end at an airport</translation>
+    </message>
+    <message>
+        <source>Création d&apos;un SID</source>
+        <translation>Creating a SID</translation>
+    </message>
+    <message>
+        <source>Le nouveau SID doit commencé par un aéroport</source>
+        <translation>The new SID must start at an airport</translation>
+    </message>
+    <message>
+        <source>Nouveau STAR</source>
+        <translation>New STAR</translation>
+    </message>
+    <message>
+        <source>Nom du STAR</source>
+        <translation>STAR name</translation>
+    </message>
+    <message>
+        <source>Nouveau SID</source>
+        <translation>New SID</translation>
+    </message>
+    <message>
+        <source>Nom du SID</source>
+        <translation>SID name</translation>
+    </message>
+    <message>
+        <source>Enregistrement STAR</source>
+        <translation>Saving the STAR</translation>
+    </message>
+    <message>
+        <source>Le STAR %1 a été enregistré</source>
+        <translation>The STAR %1 has been saved</translation>
+    </message>
+    <message>
+        <source>Enregistrement SID</source>
+        <translation>Saving the SID</translation>
+    </message>
+    <message>
+        <source>Le SID %1 a été enregistré</source>
+        <translation>The SID %1 has been saved</translation>
     </message>
 </context>
 <context>
