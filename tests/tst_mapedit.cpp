@@ -195,6 +195,7 @@ private slots:
     void deleteProcedure_data();
     void deleteProcedure();
     void deleteProcedureNeedsOneSelection();
+    void deleteProcedureFromFilledDock();
     void deleteAllProcedures_data();
     void deleteAllProcedures();
     void exportRecordsReadBack();
@@ -737,6 +738,49 @@ void TestMapEdit::deleteProcedureNeedsOneSelection()
     QCOMPARE(dialogs.seenCount(), 0);
     QCOMPARE(tree->topLevelItemCount(), 2);
     QVERIFY(!w.window()->delSIDSTAR(nullptr, true));
+}
+
+void TestMapEdit::deleteProcedureFromFilledDock()
+{
+    EditWindow w;
+    QVERIFY(w.start());
+    QSqlDatabase route = QSqlDatabase::database(w.settings->dbROUTE);
+    const struct
+    {
+        const char *skey, *name, *point;
+        int sqnm, styp;
+    } rows[] = {{"K1", "QTOKR1A", "OKRIX", 10, 0}, {"K2", "QTOKR1A", "RESMI", 20, 0}, {"K3", "QTLAT2B", "LATRA", 10, 1}};
+    for (const auto &r : rows) {
+        QVariantMap row = sidStarRow(QLatin1String(r.skey), QStringLiteral("LFPO"), QLatin1String(r.name));
+        row[QStringLiteral("sqnm")] = r.sqnm;
+        row[QStringLiteral("styp")] = r.styp;
+        row[QStringLiteral("swid")] = QLatin1String(r.point);
+        QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), row));
+    }
+    auto *sids = w.child<QTreeWidget>("treeWSid");
+    auto *stars = w.child<QTreeWidget>("treeWStar");
+    sids->clear();
+    stars->clear();
+    w.window()->fillSidStarTrees(QStringLiteral("LFPO"));
+    QCOMPARE(sids->topLevelItemCount(), 1);
+    QCOMPARE(stars->topLevelItemCount(), 1);
+    QCOMPARE(sids->topLevelItem(0)->childCount(), 2);
+    sids->topLevelItem(0)->child(1)->setSelected(true);
+
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    w.child<QPushButton>("pbDelSID")->click();
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dialogs.seenCount(), 2);
+    QCOMPARE(sids->topLevelItemCount(), 0);
+    QCOMPARE(stars->topLevelItemCount(), 1);
+    QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("strm"),
+                        QStringLiteral("QTOKR1A")),
+             0);
+    QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("strm"),
+                        QStringLiteral("QTLAT2B")),
+             1);
 }
 
 void TestMapEdit::deleteAllProcedures_data()
