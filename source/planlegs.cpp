@@ -107,7 +107,7 @@ void fillPlanGrid(QTableWidget *grid, const QList<CFpWaypoint *> &points)
         grid->setItem(r, 1, new QTableWidgetItem(p.ident));
         grid->setItem(r, 2, new QTableWidgetItem(p.name));
         grid->setItem(r, 3, rightItem(QStringLiteral("%1").arg(p.frequency, 3, 'f', 3)));
-        grid->setItem(r, 4, rightItem(QStringLiteral("%1").arg(double(p.speed), 3, 'f', 0)));
+        grid->setItem(r, 4, rightItem(QStringLiteral("%1").arg(p.speed, 3)));
         const double course = p.course == 0 ? 0.0 : p.course;
         grid->setItem(r, 5, rightItem(QStringLiteral("%1°").arg(course, 3, 'f', 0)));
         grid->setItem(r, 6, rightItem(QStringLiteral("%1").arg(p.distance, 5, 'f', 1)));

@@ -125,17 +125,25 @@ private slots:
         QCOMPARE(p.time, QTime(1, 2));
     }
 
-    void clearKeepsCountry()
+    void clearKeepsOnlyCountry()
     {
         QSqlQuery q(QSqlDatabase::database(kConn));
-        QVERIFY(q.exec("SELECT * FROM APT"));
+        QVERIFY(q.exec("SELECT * FROM NAV"));
         QVERIFY(q.first());
         CFpWaypoint p;
-        p.loadAirport(q);
+        p.loadNavaid(q);
+        p.speed = 5;
+        p.heading = 6;
+        p.course = p.distance = 7;
+        p.legTime = 8;
+        p.time = QTime(1, 2);
         p.clear();
-        QCOMPARE(p.country, QStringLiteral("1005"));
-        QCOMPARE(p.takeoffRunway, QStringLiteral("NONE"));
-        QCOMPARE(p.name, QString());
+        QCOMPARE(describe(p), QStringLiteral("kind= name= ident= lat=0 lon=0 elev=0 key= usage= alt=0"
+                                             " tkof=NONE land=NONE mark= ntyp=0 hdg=0 freq=0 ctry=1007 speed=0"));
+        QCOMPARE(p.course, 0.0);
+        QCOMPARE(p.distance, 0.0);
+        QCOMPARE(p.legTime, 0);
+        QCOMPARE(p.time, QTime(0, 0));
     }
 
     void valuesThatAreNoNumberReadAsZero()

@@ -1,0 +1,64 @@
+#ifndef CIODATABASE_H
+#define CIODATABASE_H
+
+#include <QObject>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+
+class CGlobalVar;
+class QSqlQueryModel;
+class QSqlRecord;
+
+// Carries CSV update records between files and the databases: the import of
+// update files and the table exporters, with the positional binding of an
+// addition record and the row text the exporters write.
+//
+// An update record is one line split on ";": field 0 the database keyword,
+// field 1 the table, field 2 "+" (addition) or "-" (deletion), then for an
+// addition the column values in table order.
+//
+// The import (importFiles, importDB, addAll, deleteAll) and the exporters
+// (exportAllNAV, exportAllWPT, exportM3D, exportOBJ) are members of this
+// class as well; they live in their own source file.
+class CIODataBase : public QObject
+{
+    Q_OBJECT
+public:
+    CIODataBase();
+    ~CIODataBase() override;
+
+    // Appends fields 3..last (inclusive) to query as its next positional
+    // values, each as the text it is (not trimmed, "" stays "" and never
+    // NULL). On a freshly prepared statement field i lands on position i - 3.
+    // Nothing for last < 3. A record shorter than last + 1 fields binds only
+    // the fields it has, so executing the statement then fails (too few
+    // values) instead of reading past the record.
+    void bindFields(QSqlQuery &query, const QStringList &fields, int last);
+
+    // Generic row text: every value followed by ";" (a row of n columns gives
+    // n separators). Integers in decimal, reals as printf "%.15g", texts as
+    // they are, blobs in lower-case hex, NULL empty.
+    QString queryRowToCsv(QSqlQuery &query);                     // the row query stands on
+    QString modelRowToCsv(const QSqlQueryModel &model, int row); // empty values outside the model
+    QString recordToCsv(const QSqlRecord &record, int count);    // first count fields
+
+    // Fixed-table row text of "SELECT *" rows: values joined by ";" (no
+    // trailing separator). Integers as 32-bit decimal (NULL or no number: 0),
+    // reals as printf "%g" (NULL: 0), blobs in lower-case hex (NULL: empty).
+    QString modRowToCsv(QSqlQuery &query);     // MOD (M3D), 13 values
+    QString textureRowToCsv(QSqlQuery &query); // TEXTURE (M3D), 4 values
+    QString lightRowToCsv(QSqlQuery &query);   // Light (TXY light spots), 8 values
+    QString paveRowToCsv(QSqlQuery &query);    // Pave (TXY), 5 values
+    QString arcsRowToCsv(QSqlQuery &query);    // Arcs (TXY), 9 values
+
+    // Error lines of the current import; emptied when an import starts.
+    QStringList errors;
+    // Root of the last import, whose sqlMgr reports failed statements; not owned.
+    CGlobalVar *settings;
+
+private:
+    static QString fixedRowText(QSqlQuery &query, const char *conversions);
+};
+
+#endif // CIODATABASE_H

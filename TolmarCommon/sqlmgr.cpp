@@ -1,0 +1,201 @@
+#include "sqlmgr.h"
+
+#include <QDebug>
+#include <QMessageBox>
+#include <QSqlError>
+#include <QVariant>
+
+#include <cstdio>
+#include <cstdlib>
+
+struct SqlMgr::KeyColumn
+{
+    const char *name;
+    bool contains; // non-exact form: "%key%" instead of "key%"
+};
+
+namespace {
+
+// A null QString binds as SQL NULL, which equals nothing; an empty key means
+// the empty text.
+QString boundText(const QString &text)
+{
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
+
+} // namespace
+
+SqlMgr::SqlMgr() : QObject(nullptr) {}
+
+SqlMgr::~SqlMgr() = default;
+
+void SqlMgr::addDB(QString name, QString dir)
+{
+    if (QSqlDatabase::contains(name)) {
+        db = QSqlDatabase::database(name, true);
+        return;
+    }
+    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(QStringLiteral("%1/%2").arg(dir, name));
+    if (db.open()) {
+        QSqlQuery pragma(db);
+        pragma.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        pragma.exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        qDebug() << db.databaseName() << "is open";
+    } else {
+        QMessageBox::critical(nullptr, tr("Ouverture de la base de données impossible."),
+                              tr("Impossible d\"établir la connexion avec %1.").arg(name),
+                              QMessageBox::Ok);
+        qDebug() << "Database not found" << name << dir;
+    }
+}
+
+bool SqlMgr::checkDBVersion(QDir dir, QString name, int expected)
+{
+    addDB(name, dir.path());
+    int found = 0;
+    {
+        QSqlQuery q(QSqlDatabase::database(name, true));
+        if (!q.exec(QStringLiteral("PRAGMA user_version;")) || !q.next())
+            return false;
+        found = q.value(0).toInt();
+    }
+    if (found == expected)
+        return true;
+
+    // No handle may outlive the removal, or QtSql warns that it is in use.
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    QMessageBox::critical(nullptr, tr("Erreur de version de base de données"),
+                          tr("%1 : La version attendue est %2.\nLa version trouvée est %3.\n"
+                             "Le programme va s'arréter.")
+                              .arg(name, QString::number(expected), QString::number(found)),
+                          QMessageBox::Ok);
+    qCritical().noquote() << QStringLiteral("CGlobalVar::initDB %1 : erreur de version").arg(name);
+    // Ends here with status 1: no abort and core dump, and no destructor runs,
+    // so the settings are not saved and no half-built window is torn down.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+bool SqlMgr::selectAll(QSqlQuery &q, QString table)
+{
+    if (q.exec(QStringLiteral("SELECT * from %1;").arg(table)))
+        return true;
+    showError(q);
+    return false;
+}
+
+void SqlMgr::showError(QSqlQuery &q)
+{
+    QMessageBox::information(nullptr, tr("SQL Error"),
+                             QStringLiteral("One of the query failed to execute.Error detail: %1 %2")
+                                 .arg(q.lastQuery(), q.lastError().text()),
+                             QMessageBox::Ok);
+}
+
+bool SqlMgr::lookup(const char *table, const KeyColumn *columns, int count,
+                    const QString &key, bool exact, QSqlQuery &query)
+{
+    for (int i = 0; i < count; ++i) {
+        const KeyColumn &c = columns[i];
+        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 %3 ?")
+                                .arg(QLatin1String(table), QLatin1String(c.name),
+                                     exact ? QStringLiteral("=") : QStringLiteral("LIKE"));
+        QString value;
+        if (exact)
+            value = boundText(key);
+        else if (c.contains)
+            value = QLatin1Char('%') + key + QLatin1Char('%');
+        else
+            value = key + QLatin1Char('%');
+
+        if (!query.prepare(sql)) {
+            showError(query);
+            continue;
+        }
+        query.addBindValue(value);
+        if (!query.exec()) {
+            showError(query);
+            continue;
+        }
+        if (query.first())
+            return true;
+    }
+    return false;
+}
+
+bool SqlMgr::remove(const char *table, const char *column, const QString &key, QSqlQuery &query)
+{
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                            .arg(QLatin1String(table), QLatin1String(column));
+    if (!query.prepare(sql)) {
+        showError(query);
+        return false;
+    }
+    query.addBindValue(boundText(key));
+    if (!query.exec()) {
+        showError(query);
+        return false;
+    }
+    return true;
+}
+
+// One line per lookup: table and its key columns in cascade order.
+#define SQLMGR_LOOKUP(fn, table, ...)                                                      \
+    bool SqlMgr::fn(QString key, bool exact, QSqlQuery &query)                             \
+    {                                                                                      \
+        static const KeyColumn columns[] = {__VA_ARGS__};                                  \
+        return lookup(table, columns, int(sizeof columns / sizeof columns[0]), key, exact, \
+                      query);                                                              \
+    }
+
+SQLMGR_LOOKUP(selectAPT, "APT", {"ukey", false}, {"iden", false}, {"name", true})
+SQLMGR_LOOKUP(selectNAV, "NAV", {"ukey", false}, {"iden", false}, {"name", true})
+SQLMGR_LOOKUP(selectWPT, "WPT", {"ukey", false}, {"iden", false}, {"name", true})
+SQLMGR_LOOKUP(selectILS, "ILS", {"iapt", false}, {"iils", false}, {"name", true}, {"ikey", true})
+SQLMGR_LOOKUP(selectCOM, "COM", {"capt", false}, {"cnam", false}, {"ckey", true})
+SQLMGR_LOOKUP(selectRWY, "RWY", {"rapt", false})
+SQLMGR_LOOKUP(selectArcs, "Arcs", {"aKey", false})
+SQLMGR_LOOKUP(selectNode, "Node", {"aKey", false})
+SQLMGR_LOOKUP(selectPAVE, "PAVE", {"akey", false})
+SQLMGR_LOOKUP(selectLIGHT, "LIGHT", {"akey", false})
+SQLMGR_LOOKUP(selectMOD, "MOD", {"name", false})
+SQLMGR_LOOKUP(selectTEXTURE, "TEXTURE", {"xname", false})
+SQLMGR_LOOKUP(selectOBJByMday, "OBJ", {"mday", false})
+SQLMGR_LOOKUP(selectFNM, "FNM", {"scene", false})
+SQLMGR_LOOKUP(selectATSROUTE, "ATSROUTE", {"aaid", false})
+SQLMGR_LOOKUP(selectSIDSTAR, "SIDSTAR", {"sapt", false}, {"strm", false})
+SQLMGR_LOOKUP(selectBDRY, "BDRY", {"bkey", false})
+
+#undef SQLMGR_LOOKUP
+
+bool SqlMgr::selectOBJByScn(int scn, bool exact, QSqlQuery &query)
+{
+    static const KeyColumn columns[] = {{"scn", false}};
+    return lookup("OBJ", columns, 1, QString::number(scn), exact, query);
+}
+
+#define SQLMGR_DELETE(fn, table, column) \
+    bool SqlMgr::fn(QString key, QSqlQuery &query) { return remove(table, column, key, query); }
+
+SQLMGR_DELETE(deleteAPT, "APT", "ukey")
+SQLMGR_DELETE(deleteNAV, "NAV", "ukey")
+SQLMGR_DELETE(deleteWPT, "WPT", "ukey")
+SQLMGR_DELETE(deleteILS, "ILS", "iapt")
+SQLMGR_DELETE(deleteCOM, "COM", "capt")
+SQLMGR_DELETE(deleteRWY, "RWY", "rapt")
+SQLMGR_DELETE(deletePAVE, "PAVE", "akey")
+SQLMGR_DELETE(deleteLIGHT, "LIGHT", "akey")
+SQLMGR_DELETE(deleteMOD, "MOD", "name")
+SQLMGR_DELETE(deleteTEXTURE, "TEXTURE", "xname")
+SQLMGR_DELETE(deleteOBJByMday, "OBJ", "mday")
+SQLMGR_DELETE(deleteOBJByScn, "OBJ", "scn")
+SQLMGR_DELETE(deleteFNM, "FNM", "scene")
+SQLMGR_DELETE(deleteATSROUTE, "ATSROUTE", "aaid")
+SQLMGR_DELETE(deleteSIDSTARByStrm, "SIDSTAR", "strm")
+SQLMGR_DELETE(deleteSIDSTARBySapt, "SIDSTAR", "sapt")
+SQLMGR_DELETE(deleteBDRY, "BDRY", "bkey")
+
+#undef SQLMGR_DELETE

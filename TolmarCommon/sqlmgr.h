@@ -1,0 +1,103 @@
+#ifndef SQLMGR_H
+#define SQLMGR_H
+
+#include <QDir>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+// SQLite connections, the database version check, the one SQL error report
+// and the per-table catalogue of lookups and deletes.
+//
+// Connections live in QtSql's process-wide registry under the database file's
+// name (e.g. "GEN.db"); a SqlMgr owns none of them, and destroying one leaves
+// every connection registered and open.
+//
+// Lookups and deletes run on the query the caller made on the connection of
+// the table's database (GEN, WPT, ROUTE, ...): the catalogue never picks a
+// connection. Keys are always bound, never written into the statement.
+class SqlMgr : public QObject
+{
+    Q_OBJECT
+public:
+    SqlMgr();
+    ~SqlMgr() override;
+
+    // Registers connection `name` (driver QSQLITE, file "<dir>/<name>"),
+    // opens it and sets "PRAGMA synchronous = OFF" and
+    // "PRAGMA journal_mode = MEMORY". A name already registered is used as
+    // it stands, whatever dir says. An open failure shows the critical box
+    // and leaves the connection registered and closed.
+    void addDB(QString name, QString dir);
+
+    // addDB(name, dir.path()), then compares "PRAGMA user_version" with
+    // expected. True when equal; false when the database could not be read
+    // (addDB has reported it). On a mismatch the connection is removed, the
+    // version box names the file, and the process ends with exit status 1
+    // without returning (settings are not saved).
+    bool checkDBVersion(QDir dir, QString name, int expected);
+
+    // "SELECT * from <table>;" on q; table is a name written in the calling
+    // code. Reports a failure; q stands before the first row on success.
+    bool selectAll(QSqlQuery &q, QString table);
+
+    // The one report of a failed statement: q's last statement and error.
+    void showError(QSqlQuery &q);
+
+    // Lookups: try the table's key columns in order, equality when exact,
+    // otherwise LIKE "key%" (begins-with) or "%key%" (contains) as listed;
+    // the first column that yields a row wins and the query is left on that
+    // row (still scrollable). A failed statement is reported and counts as a
+    // column without a row. True when a row was found.
+    bool selectAPT(QString key, bool exact, QSqlQuery &query);      // ukey, iden, name~
+    bool selectNAV(QString key, bool exact, QSqlQuery &query);      // ukey, iden, name~
+    bool selectWPT(QString key, bool exact, QSqlQuery &query);      // ukey, iden, name~
+    bool selectILS(QString key, bool exact, QSqlQuery &query);      // iapt, iils, name~, ikey~
+    bool selectCOM(QString key, bool exact, QSqlQuery &query);      // capt, cnam, ckey~
+    bool selectRWY(QString key, bool exact, QSqlQuery &query);      // rapt
+    bool selectArcs(QString key, bool exact, QSqlQuery &query);     // aKey
+    bool selectNode(QString key, bool exact, QSqlQuery &query);     // aKey
+    bool selectPAVE(QString key, bool exact, QSqlQuery &query);     // aKey (TXY Pave)
+    bool selectLIGHT(QString key, bool exact, QSqlQuery &query);    // aKey (TXY Light)
+    bool selectMOD(QString key, bool exact, QSqlQuery &query);      // name
+    bool selectTEXTURE(QString key, bool exact, QSqlQuery &query);  // xname
+    bool selectOBJByMday(QString key, bool exact, QSqlQuery &query);// mday
+    bool selectOBJByScn(int scn, bool exact, QSqlQuery &query);     // scn, as decimal text
+    bool selectFNM(QString key, bool exact, QSqlQuery &query);      // scene
+    bool selectATSROUTE(QString key, bool exact, QSqlQuery &query); // aaid
+    bool selectSIDSTAR(QString key, bool exact, QSqlQuery &query);  // sapt, strm
+    bool selectBDRY(QString key, bool exact, QSqlQuery &query);     // bkey
+    // (~ marks the contains form; the others are begins-with.)
+
+    // Deletes: remove every row whose column equals key. True when the
+    // statement ran (matched or not); a failure is reported and gives false.
+    bool deleteAPT(QString key, QSqlQuery &query);           // ukey
+    bool deleteNAV(QString key, QSqlQuery &query);           // ukey
+    bool deleteWPT(QString key, QSqlQuery &query);           // ukey
+    bool deleteILS(QString key, QSqlQuery &query);           // iapt
+    bool deleteCOM(QString key, QSqlQuery &query);           // capt
+    bool deleteRWY(QString key, QSqlQuery &query);           // rapt
+    bool deletePAVE(QString key, QSqlQuery &query);          // aKey
+    bool deleteLIGHT(QString key, QSqlQuery &query);         // aKey
+    bool deleteMOD(QString key, QSqlQuery &query);           // name
+    bool deleteTEXTURE(QString key, QSqlQuery &query);       // xname
+    bool deleteOBJByMday(QString key, QSqlQuery &query);     // mday
+    bool deleteOBJByScn(QString key, QSqlQuery &query);      // scn
+    bool deleteFNM(QString key, QSqlQuery &query);           // scene
+    bool deleteATSROUTE(QString key, QSqlQuery &query);      // aaid
+    bool deleteSIDSTARByStrm(QString key, QSqlQuery &query); // strm
+    bool deleteSIDSTARBySapt(QString key, QSqlQuery &query); // sapt
+    bool deleteBDRY(QString key, QSqlQuery &query);          // bkey
+
+    // The connection addDB last looked up or added.
+    QSqlDatabase db;
+
+private:
+    struct KeyColumn;
+    bool lookup(const char *table, const KeyColumn *columns, int count,
+                const QString &key, bool exact, QSqlQuery &query);
+    bool remove(const char *table, const char *column, const QString &key, QSqlQuery &query);
+};
+
+#endif // SQLMGR_H

@@ -1,0 +1,211 @@
+#include "cflightplan.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileDialog>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <QVariant>
+
+#include <cmath>
+
+#include "aircraftrecord.h"
+#include "cplanenvironment.h"
+#include "filename.h"
+#include "planfiles.h"
+#include "planlegs.h"
+
+CFlightPlan::CFlightPlan(QTableWidget *grid, int, CPlanEnvironment *environment)
+    : m_version(0)
+    , m_settings(environment)
+    , m_aircraftInfo(new AircraftRecord)
+    , m_grid(grid)
+    , m_wptCounter(0)
+    , m_current(nullptr)
+{
+    if (!m_settings) {
+        m_ownEnvironment.reset(newProgramPlanEnvironment());
+        m_settings = m_ownEnvironment.get();
+    }
+}
+
+CFlightPlan::~CFlightPlan()
+{
+    delete m_aircraftInfo;
+}
+
+CFpWaypoint *CFlightPlan::newPoint()
+{
+    m_owned.push_back(std::make_unique<CFpWaypoint>());
+    CFpWaypoint *p = m_owned.back().get();
+    p->speed = m_aircraftInfo->speedCruise;
+    p->altitude = m_aircraftInfo->altCruise;
+    return p;
+}
+
+void CFlightPlan::insertPoint(CFpWaypoint *point, int index)
+{
+    m_points.insert(qBound(0, index, m_points.size()), point);
+}
+
+void CFlightPlan::removePoint(int row)
+{
+    if (row >= 0 && row < m_points.size())
+        m_points.removeAt(row);
+}
+
+void CFlightPlan::moveUp(int row)
+{
+    if (m_points.size() >= 2 && row >= 1 && row <= m_points.size() - 1)
+        m_points.swapItemsAt(row, row - 1);
+}
+
+void CFlightPlan::moveDown(int row)
+{
+    if (m_points.size() >= 2 && row >= 0 && row <= m_points.size() - 2)
+        m_points.swapItemsAt(row, row + 1);
+}
+
+void CFlightPlan::computeLegs()
+{
+    computePlanLegs(m_points);
+}
+
+QString CFlightPlan::mapScript() const
+{
+    return planMapScript(m_points);
+}
+
+QString CFlightPlan::refresh()
+{
+    computeLegs();
+    const QString script = mapScript();
+    if (m_grid)
+        fillPlanGrid(m_grid, m_points);
+    return script;
+}
+
+void CFlightPlan::clear()
+{
+    m_points.clear();
+}
+
+QString CFlightPlan::simulatorFile(const QString &folder, const QString &fileName) const
+{
+    if (m_settings->simulatorDir().isEmpty() || !isSingleFileName(fileName)) {
+        qWarning() << Q_FUNC_INFO << "not a file of" << folder << ":" << fileName;
+        return QString();
+    }
+    return m_settings->simulatorDir() + QLatin1Char('/') + folder + QLatin1Char('/') + fileName;
+}
+
+QString CFlightPlan::flightplanDir() const
+{
+    return m_settings->simulatorDir() + QStringLiteral("/Flightplan");
+}
+
+QString CFlightPlan::savedSimulationsDir() const
+{
+    return m_settings->simulatorDir() + QStringLiteral("/Saved Simulations");
+}
+
+QString CFlightPlan::simulatorIniPath() const
+{
+    return m_settings->simulatorDir() + QStringLiteral("/system/Arvandel.ini");
+}
+
+void CFlightPlan::buildFplText()
+{
+    m_lines = fplTextPieces(m_points, m_version, m_aircraftInfo->ceiling);
+}
+
+bool CFlightPlan::saveFpl(const QString &fileName)
+{
+    ++m_version;
+    buildFplText();
+    const QString path = simulatorFile(QStringLiteral("Flightplan"), fileName);
+    return !path.isEmpty() && writeTextPieces(path, m_lines);
+}
+
+bool CFlightPlan::readFplFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QTextStream in(&file);
+    const FplContent content = readFplText(in, [this] { return newPoint(); });
+    if (content.hasVersion)
+        m_version = content.version;
+    m_points += content.points;
+    m_wptCounter += content.points.size();
+    m_current = content.points.isEmpty() ? nullptr : content.points.last();
+    return true;
+}
+
+QString CFlightPlan::loadFpl()
+{
+    const QString path = QFileDialog::getOpenFileName(nullptr, QObject::tr("Ouvrir un plan de vol existant"),
+                                                      flightplanDir(),
+                                                      QObject::tr("Fichier plan de vol (*.fpl)"));
+    if (path.isEmpty())
+        return QString();
+    if (!readFplFile(path))
+        return QString();
+    return refresh();
+}
+
+bool CFlightPlan::startIsUnset() const
+{
+    return m_start.latitude < 1e-9 && m_start.longitude < 1e-9;
+}
+
+CFpWaypoint CFlightPlan::startPosition(const QString &airportKey)
+{
+    QSqlQuery q = m_settings->runwaysOf(airportKey);
+    if (!q.first()) {
+        // A failed statement has been reported by the lookup. An airport without
+        // runways is no error: the start goes to the airport itself.
+        m_start.clear();
+        if (q.lastError().isValid())
+            return m_start;
+        QSqlQuery apt = m_settings->airport(airportKey);
+        if (apt.first()) {
+            m_start.latitude = apt.value(AptCol::alat).toDouble();
+            m_start.longitude = apt.value(AptCol::alon).toDouble();
+            m_start.elevation = int(std::trunc(apt.value(AptCol::aele).toDouble()));
+        }
+        return m_start;
+    }
+    int best = 0;
+    do {
+        const int length = q.value(RwyCol::rlen).toInt();
+        if (length > best) {
+            best = length;
+            m_start.latitude = q.value(RwyCol::rhla).toDouble();
+            m_start.longitude = q.value(RwyCol::rhlo).toDouble();
+            m_start.elevation = int(std::trunc(q.value(RwyCol::rhht).toDouble()));
+            m_start.heading = q.value(RwyCol::rhhd).toDouble();
+        }
+    } while (q.next());
+    return m_start;
+}
+
+void CFlightPlan::buildSitText()
+{
+    const CFpWaypoint *first = m_points.value(0);
+    if (!first)
+        return;
+    if (startIsUnset())
+        m_start = startPosition(first->dbKey);
+    m_lines = sitTextPieces(first->ident, m_settings->latitudeText(m_start.latitude),
+                            m_settings->longitudeText(m_start.longitude), m_start.elevation,
+                            m_start.heading);
+}
+
+bool CFlightPlan::saveSit(const QString &fileName)
+{
+    buildSitText();
+    const QString path = simulatorFile(QStringLiteral("Saved Simulations"), fileName);
+    return !path.isEmpty() && writeTextPieces(path, m_lines);
+}

@@ -1,0 +1,76 @@
+#ifndef CFLIGHTPLAN_H
+#define CFLIGHTPLAN_H
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+#include "cfpwaypoint.h"
+
+class CPlanEnvironment;
+class QTableWidget;
+struct AircraftRecord;
+
+// The flight plan being edited: its points, the last search's results, the start
+// situation and the grid that shows the plan. Every point it makes stays alive as long
+// as the plan, so the found list and the plan can share them.
+class CFlightPlan
+{
+public:
+    // Without an environment the plan uses the program's configuration.
+    explicit CFlightPlan(QTableWidget *grid, int unused = 0, CPlanEnvironment *environment = nullptr);
+    ~CFlightPlan();
+    CFlightPlan(const CFlightPlan &) = delete;
+    CFlightPlan &operator=(const CFlightPlan &) = delete;
+
+    CFpWaypoint *newPoint();
+    void insertPoint(CFpWaypoint *point, int index);
+    void removePoint(int row);
+    void moveUp(int row);
+    void moveDown(int row);
+    void computeLegs();
+    QString mapScript() const;
+    QString refresh();
+    void clear();
+
+    // Start situation.
+    CFpWaypoint startPosition(const QString &airportKey);
+    void buildSitText();
+    bool saveSit(const QString &fileName);
+
+    // Flight-plan file.
+    void buildFplText();
+    QString loadFpl();
+    bool saveFpl(const QString &fileName);
+    // Appends the points of a flight-plan file; false when it cannot be opened.
+    bool readFplFile(const QString &path);
+
+    // Files and folders of the simulator that the plan reads and writes.
+    QString flightplanDir() const;
+    QString savedSimulationsDir() const;
+    QString simulatorIniPath() const;
+
+    int m_version;
+    CPlanEnvironment *m_settings;
+    AircraftRecord *m_aircraftInfo;
+    QList<CFpWaypoint *> m_found;
+    QList<CFpWaypoint *> m_points;
+    QTableWidget *m_grid;
+    QStringList m_lines;
+    int m_wptCounter;
+    CFpWaypoint *m_current;
+    CFpWaypoint m_start;
+
+private:
+    bool startIsUnset() const;
+    // fileName inside the simulator's folder; empty when it would be anything else.
+    QString simulatorFile(const QString &folder, const QString &fileName) const;
+
+    std::unique_ptr<CPlanEnvironment> m_ownEnvironment;
+    std::vector<std::unique_ptr<CFpWaypoint>> m_owned;
+};
+
+#endif // CFLIGHTPLAN_H

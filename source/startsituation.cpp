@@ -1,0 +1,86 @@
+#include "startsituation.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QTextCodec>
+
+#include "cflightplan.h"
+#include "planfiles.h"
+#include "scripttext.h"
+
+namespace {
+double foldLongitudeDeg(double lon)
+{
+    while (lon < 0)
+        lon += 360;
+    while (lon >= 360)
+        lon -= 360;
+    if (lon > 180)
+        lon -= 360;
+    return lon;
+}
+}
+
+QString startMarkerScript(double latD, double lonD, const QString &aircraftType, double headingDeg)
+{
+    return QStringLiteral("addSitMarker(new google.maps.LatLng(") + QString::number(latD, 'f', 8)
+           + QLatin1Char(',') + QString::number(foldLongitudeDeg(lonD), 'f', 8) + QStringLiteral("),")
+           + jsString(aircraftType) + QStringLiteral(", ") + QString::number(headingDeg, 'g', 6)
+           + QStringLiteral(");");
+}
+
+QString startSituationFileName(const QString &pointName)
+{
+    return QStringLiteral("%1.sit").arg(pointName).toUpper();
+}
+
+IniRewrite setStartupSituation(const QString &iniPath, const QString &sitFileName)
+{
+    QFile in(iniPath);
+    if (!in.open(QIODevice::ReadOnly))
+        return IniRewrite::NotRead;
+    const QByteArray old = in.readAll();
+    in.close();
+
+    const QByteArray line = QTextCodec::codecForLocale()->fromUnicode(
+        QStringLiteral("startupSituation=Saved Simulations/") + sitFileName);
+    QSaveFile out(iniPath);
+    if (!out.open(QIODevice::WriteOnly) || out.write(withStartupSituation(old, line)) < 0 || !out.commit()) {
+        qWarning() << Q_FUNC_INFO << iniPath << out.errorString();
+        return IniRewrite::NotWritten;
+    }
+    return IniRewrite::Written;
+}
+
+void runStartCommand(QWidget *parent, CFlightPlan *plan)
+{
+    const CFpWaypoint *first = plan->m_points.value(0);
+    if (!first || first->usage != QLatin1String("airp")) {
+        QMessageBox::warning(parent, QCoreApplication::translate("MainWindow", "Enregistrement point de départ"),
+                             QCoreApplication::translate("MainWindow", "Vous devez choisir un aéroport en première ligne."),
+                             QMessageBox::Ok);
+        return;
+    }
+    const QString fileName = startSituationFileName(first->name);
+    if (!plan->saveSit(fileName)) {
+        QMessageBox::warning(parent, QCoreApplication::translate("MainWindow", "Enregistrement point de départ"),
+                             QCoreApplication::translate("MainWindow", "Le fichier %1 n'a pas pu être enregistré.")
+                                 .arg(fileName),
+                             QMessageBox::Ok);
+        return;
+    }
+    const auto answer = QMessageBox::question(
+        parent, QCoreApplication::translate("MainWindow", "Enregistrement position initiale"),
+        QCoreApplication::translate("MainWindow", "Voulez vous définir %1 comme départ dans Arvandel ?").arg(first->ident),
+        QMessageBox::Ok | QMessageBox::Cancel);
+    if (answer != QMessageBox::Ok)
+        return;
+    const QString ini = plan->simulatorIniPath();
+    if (setStartupSituation(ini, fileName) == IniRewrite::NotWritten)
+        QMessageBox::warning(parent, QCoreApplication::translate("MainWindow", "Enregistrement position initiale"),
+                             QCoreApplication::translate("MainWindow", "Le fichier %1 n'a pas pu être enregistré.").arg(ini),
+                             QMessageBox::Ok);
+}
