@@ -164,13 +164,13 @@ QString dmsText(double value, bool negative, bool latitude, bool secondsMark)
 
 } // namespace
 
-QString CGlobalVar::formatLatitude(double latArcsec, bool secondsMark)
+QString CGlobalVar::formatLatitude(double latArcsec, bool secondsMark) const
 {
     const bool negative = latArcsec < 0;
     return dmsText(negative ? -latArcsec : latArcsec, negative, true, secondsMark);
 }
 
-QString CGlobalVar::formatLongitude(double lonArcsec, bool secondsMark)
+QString CGlobalVar::formatLongitude(double lonArcsec, bool secondsMark) const
 {
     const double lon = foldLongitudeArcsec(lonArcsec);
     const bool negative = lon < 0;
@@ -217,7 +217,7 @@ void CGlobalVar::buildLatitudeBands()
     latitudeBands[126].northSpan = 2;
 }
 
-int CGlobalVar::bandSpanNorth(std::int16_t band)
+int CGlobalVar::bandSpanNorth(std::int16_t band) const
 {
     const int j = band;
     if (j < 0 || j >= 127)
@@ -235,7 +235,7 @@ int CGlobalVar::bandSpanNorth(std::int16_t band)
     return count;
 }
 
-int CGlobalVar::bandSpanSouth(std::int16_t band)
+int CGlobalVar::bandSpanSouth(std::int16_t band) const
 {
     const int j = band;
     if (j > 127)
@@ -265,7 +265,7 @@ int CGlobalVar::bandSpanSouth(std::int16_t band)
     return count;
 }
 
-int CGlobalVar::verticalBandIndex(double latArcsec)
+int CGlobalVar::verticalBandIndex(double latArcsec) const
 {
     const double a = std::fabs(latArcsec / 3600);
     int i = 64;
@@ -285,7 +285,7 @@ int CGlobalVar::verticalBandIndex(double latArcsec)
     return latArcsec > 0 ? 128 + i : 127 - i;
 }
 
-int CGlobalVar::globeTileKey(double latArcsec, double lonArcsec)
+int CGlobalVar::globeTileKey(double latArcsec, double lonArcsec) const
 {
     // The column is the truncated quotient's low eight bits (two's
     // complement), computed without converting an out-of-range double.
@@ -346,7 +346,7 @@ void CGlobalVar::buildQgtRows(float rangeNm)
     top.southSpan = 0;
 }
 
-int CGlobalVar::GetVerticalQgtNumber(double latArcsec)
+int CGlobalVar::GetVerticalQgtNumber(double latArcsec) const
 {
     if (std::isnan(latArcsec)) {
         qDebug() << "QNAN detected";
@@ -368,17 +368,17 @@ int CGlobalVar::GetVerticalQgtNumber(double latArcsec)
     return latArcsec >= 0 ? 256 + i : 255 - i;
 }
 
-bool CGlobalVar::isAboveVerticalQgt(double latArcsec, int n)
+bool CGlobalVar::isAboveVerticalQgt(double latArcsec, int n) const
 {
     return GetVerticalQgtNumber(latArcsec) * 0.5 > n;
 }
 
-int CGlobalVar::horizontalQgtNumber(double lonArcsec)
+int CGlobalVar::horizontalQgtNumber(double lonArcsec) const
 {
     return truncToInt(lonArcsec / 2531.25);
 }
 
-int CGlobalVar::horizontalIndexScaled(double value)
+int CGlobalVar::horizontalIndexScaled(double value) const
 {
     return truncToInt(value / 331776000.0);
 }

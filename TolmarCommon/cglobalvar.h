@@ -71,23 +71,23 @@ public:
     // folded into (-648000, 648000] first); without the seconds mark when
     // secondsMark is false. Seconds that round to 60.00 carry into the
     // minutes, and minutes into the degrees.
-    QString formatLatitude(double latArcsec, bool secondsMark);
-    QString formatLongitude(double lonArcsec, bool secondsMark);
+    QString formatLatitude(double latArcsec, bool secondsMark) const;
+    QString formatLongitude(double lonArcsec, bool secondsMark) const;
 
     // Terrain tiles. The tables must be built (init) before any lookup.
     void buildLatitudeBands();
     void buildQgtRows(float rangeNm);
-    int bandSpanSouth(std::int16_t band);
-    int bandSpanNorth(std::int16_t band);
+    int bandSpanSouth(std::int16_t band) const;
+    int bandSpanNorth(std::int16_t band) const;
     // 0..255 from south to north; 127 holds the equator.
-    int verticalBandIndex(double latArcsec);
+    int verticalBandIndex(double latArcsec) const;
     // band number + 65536 * column (5062.5 arc-seconds per column, low 8 bits).
-    int globeTileKey(double latArcsec, double lonArcsec);
+    int globeTileKey(double latArcsec, double lonArcsec) const;
     // 0..511 from south to north; the equator counts as 256. NaN gives -1.
-    int GetVerticalQgtNumber(double latArcsec);
-    bool isAboveVerticalQgt(double latArcsec, int n);
-    int horizontalQgtNumber(double lonArcsec);
-    int horizontalIndexScaled(double value);
+    int GetVerticalQgtNumber(double latArcsec) const;
+    bool isAboveVerticalQgt(double latArcsec, int n) const;
+    int horizontalQgtNumber(double lonArcsec) const;
+    int horizontalIndexScaled(double value) const;
     // "column band" of a tile key written in decimal ("8388735" -> "128 127").
     static QString tileKeyText(QString key);
 

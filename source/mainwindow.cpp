@@ -1,0 +1,508 @@
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QUrl>
+#include <QWebFrame>
+
+#include <cmath>
+
+#include "aircraftdock.h"
+#include "appversion.h"
+#include "brisanelstartup.h"
+#include "cnavglobalvar.h"
+#include "mywebpage.h"
+
+static void initIconResources()
+{
+    // The icons live in a static library: their registration must be pulled in by hand.
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace {
+
+// The map-layer actions, in tool-bar order.
+struct LayerDef
+{
+    const char *text;
+    const char *statusTip;
+    const char *icon;
+    bool CNavGlobalVar::*flag;
+    const char *onScript;  // empty for the layers that send nothing
+    const char *offScript;
+};
+
+const LayerDef layerDefs[] = {
+    {QT_TRANSLATE_NOOP("MainWindow", "Aéroport"), QT_TRANSLATE_NOOP("MainWindow", "Affiche les aéroports"),
+     ":/icon/images/Img08.bmp", &CNavGlobalVar::m_showAirport, "ArptMgr.addMarkers(listApt)",
+     "ArptMgr.clearMarkers()"},
+    {QT_TRANSLATE_NOOP("MainWindow", "VOR"), QT_TRANSLATE_NOOP("MainWindow", "Affiche les VOR"),
+     ":/icon/images/Img05.bmp", &CNavGlobalVar::m_showVor, "VORMgr.addMarkers(listVOR)",
+     "VORMgr.clearMarkers()"},
+    {QT_TRANSLATE_NOOP("MainWindow", "NDB Rte"), QT_TRANSLATE_NOOP("MainWindow", "Affiche les NDB en route"),
+     ":/icon/images/Img06.bmp", &CNavGlobalVar::m_showNdbRte, "NDBRteMgr.addMarkers(listNDBRte)",
+     "NDBRteMgr.clearMarkers()"},
+    {QT_TRANSLATE_NOOP("MainWindow", "NDB Ter"), QT_TRANSLATE_NOOP("MainWindow", "Affiche les NDB terminaux"),
+     ":/icon/images/Img06.bmp", &CNavGlobalVar::m_showNdbTerm, "NDBTermMgr.addMarkers(listNDBTerm)",
+     "NDBTermMgr.clearMarkers()"},
+    {QT_TRANSLATE_NOOP("MainWindow", "Waypoint en route"),
+     QT_TRANSLATE_NOOP("MainWindow", "Affiche les points de report en route"), ":/icon/images/Img12.bmp",
+     &CNavGlobalVar::m_showWaypointRte, "WPTRteMgr.addMarkers(listWptRte)", "WPTRteMgr.clearMarkers()"},
+    {QT_TRANSLATE_NOOP("MainWindow", "Waypoint terminaux"),
+     QT_TRANSLATE_NOOP("MainWindow", "Affiche les points de report terminaux"), ":/icon/images/Img13.bmp",
+     &CNavGlobalVar::m_showWaypointTerm, "WPTTermMgr.addMarkers(listWptTerm)", "WPTTermMgr.clearMarkers()"},
+    {QT_TRANSLATE_NOOP("MainWindow", "Waypoint VFR"),
+     QT_TRANSLATE_NOOP("MainWindow", "Affiche les points de report VFR"), ":/icon/images/Img33.bmp",
+     &CNavGlobalVar::m_showWaypointVfr, "WPTVfrMgr.addMarkers(listWptVfr)", "WPTVfrMgr.clearMarkers()"},
+    {QT_TRANSLATE_NOOP("MainWindow", "ATS Low"), QT_TRANSLATE_NOOP("MainWindow", "Affiche les routes basse altitude"),
+     ":/icon/images/Img36.bmp", &CNavGlobalVar::m_showATSL, "showATS('L',1)", "showATS('L',0)"},
+    {QT_TRANSLATE_NOOP("MainWindow", "ATS High"), QT_TRANSLATE_NOOP("MainWindow", "Affiche les routes haute altitude"),
+     ":/icon/images/Img37.bmp", &CNavGlobalVar::m_showATSH, "showATS('H',1)", "showATS('H',0)"},
+    {QT_TRANSLATE_NOOP("MainWindow", "ATS High/Low"), QT_TRANSLATE_NOOP("MainWindow", "Affiche les routes mixtes"),
+     ":/icon/images/Img38.bmp", &CNavGlobalVar::m_showATSB, "showATS('B',1)", "showATS('B',0)"},
+    {QT_TRANSLATE_NOOP("MainWindow", "Zone de contôle"), QT_TRANSLATE_NOOP("MainWindow", "Affiche les zones de contrôle"),
+     ":/icon/images/Img27.bmp", &CNavGlobalVar::m_showBoundary, "", ""},
+    {QT_TRANSLATE_NOOP("MainWindow", "Plein écran"), QT_TRANSLATE_NOOP("MainWindow", "Mode plein écran"),
+     ":/icon/images/Img09.bmp", &CNavGlobalVar::m_showDock, "", ""},
+};
+
+enum Layer { LayerApt, LayerVor, LayerNdbRte, LayerNdbTerm, LayerWptRte, LayerWptTerm, LayerWptVfr,
+             LayerAtsLo, LayerAtsHi, LayerAtsB, LayerBdry, LayerDock };
+
+// A page answer that is a finite number, or nothing.
+bool pageNumber(const QVariant &answer, double *value)
+{
+    if (!answer.isValid())
+        return false;
+    const QMetaType::Type type = static_cast<QMetaType::Type>(answer.type());
+    if (type != QMetaType::Double && type != QMetaType::Int && type != QMetaType::LongLong
+        && type != QMetaType::UInt && type != QMetaType::ULongLong && type != QMetaType::Float)
+        return false;
+    const double d = answer.toDouble();
+    if (!std::isfinite(d))
+        return false;
+    *value = d;
+    return true;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new Ui_MainWindow)
+{
+    initIconResources();
+    qDebug().noquote() << "\n\n-------------------->\nStarting Brisanel"
+                       << QDateTime::currentDateTime().toString(QStringLiteral("yy-MM-dd hh:mm:ss"));
+
+    m_settings = CNavGlobalVar::instance();
+    findSimulatorDirectory();
+    findWorkDirectory();
+    m_settings->init();
+
+    ui->setupUi(this);
+    setWindowTitle(tr("Brisanel - Version %1").arg(appVersion));
+    createMapActions();
+    connectMenuActions();
+    initTableHeaders();
+    setMouseTracking(true);
+
+    myWebPage *page = new myWebPage;
+    ui->map->setPage(page);
+    ui->map->load(QUrl::fromLocalFile(mapPageFile(systemLanguage())));
+    connect(page, &myWebPage::sendData, this, &MainWindow::receiveData);
+    connect(ui->map, &QWebView::loadFinished, this, &MainWindow::readDataFromDB);
+    connect(page->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this,
+            &MainWindow::populateJavaScriptWindowObject);
+    connect(page, &QWebPage::loadFinished, this, &MainWindow::sInitGoogleMap);
+
+    // The plan's own aircraft record, as it stands before any archive is read.
+    const AircraftRecord planAircraft;
+    ui->leAircraftCeiling->setText(QStringLiteral("%1").arg(planAircraft.ceiling));
+    ui->leAircraftNumber->setText(planAircraft.acid);
+    ui->leAltCruise->setText(QStringLiteral("%1").arg(planAircraft.altCruise));
+    ui->leSpeedApp->setText(QStringLiteral("%1").arg(planAircraft.speedApp));
+    ui->leSpeedCruise->setText(QStringLiteral("%1").arg(planAircraft.speedCruise));
+    ui->leSpeedMax->setText(QStringLiteral("%1").arg(planAircraft.speedMax));
+    ui->leSpeedVert->setText(QStringLiteral("%1").arg(planAircraft.speedVert));
+
+    tabifyDockWidget(ui->dockWFlightPlan, ui->dockWSid);
+    tabifyDockWidget(ui->dockWFlightPlan, ui->dockWStar);
+    tabifyDockWidget(ui->dockWFlightPlan, ui->dockWAircraft);
+    tabifyDockWidget(ui->dockWFlightPlan, ui->dockWDebug);
+    ui->dockWDebug->raise();
+
+    createContextMenus();
+    createStatusLabels();
+    qDebug() << "Start ended";
+
+    sViewApt();
+    sViewVor();
+    sViewNdbRte();
+    sViewNdbTerm();
+    sViewWptRte();
+    sViewWptTerm();
+    sViewWptVfr();
+    sViewAtsLo();
+    sViewAtsHi();
+    sViewAtsB();
+
+    loadAircraft();
+    ui->btnPod->hide();
+}
+
+MainWindow::~MainWindow()
+{
+    // A page that did not load (or has no map) answers with no number: the view the run
+    // started with is kept rather than overwritten with (0, 0) and zoom 0.
+    double latD = 0;
+    double lonD = 0;
+    double zoom = 0;
+    const bool haveLat = pageNumber(runJavaScript(QStringLiteral("map.getCenter().lat()")), &latD);
+    const bool haveLon = pageNumber(runJavaScript(QStringLiteral("map.getCenter().lng()")), &lonD);
+    if (haveLat && haveLon)
+        m_settings->m_mapCenter = QPointF(lonD, latD);
+    if (pageNumber(runJavaScript(QStringLiteral("map.getZoom()")), &zoom))
+        m_settings->m_zoom = zoom;
+
+    CNavGlobalVar::release();
+    m_settings = nullptr;
+    delete ui;
+}
+
+QString MainWindow::mapPageFile(const QString &language)
+{
+    const QString name = language == QLatin1String("fr") ? QStringLiteral("gm_brisanel_fr.html")
+                                                          : QStringLiteral("gm_brisanel_en.html");
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+}
+
+void MainWindow::findSimulatorDirectory()
+{
+    qDebug() << "QDir::current" << QDir::currentPath();
+    QDir simulator(QDir::currentPath());
+    simulator.cdUp();
+    simulator.cdUp();
+    m_settings->dirTolmar = simulator;
+    qDebug() << "dirTolmar" << m_settings->dirTolmar.path();
+    if (!QFileInfo::exists(m_settings->dirTolmar.filePath(QStringLiteral("Arvandel.exe")))) {
+        qDebug() << "dirTolmar not found";
+        const QString chosen = QFileDialog::getExistingDirectory(
+            nullptr, QObject::tr("Sélectionner le répertoire de Arvandel"),
+            QCoreApplication::applicationDirPath(),
+            QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+        m_settings->dirTolmar.setPath(chosen);
+    }
+    qDebug() << "dirTolmar" << m_settings->dirTolmar.path();
+}
+
+void MainWindow::findWorkDirectory()
+{
+    if (!m_settings->workDirectoryExists()) {
+        qDebug() << "dirWork not found";
+        const QString chosen = QFileDialog::getExistingDirectory(
+            nullptr, QObject::tr("Sélectionner le répertoire de travail"),
+            QCoreApplication::applicationDirPath(),
+            QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+        m_settings->setWorkDirectory(chosen);
+    }
+    qDebug() << "dirWork" << m_settings->workDirectoryPath();
+}
+
+QVariant MainWindow::runJavaScript(const QString &script)
+{
+    if (script.isEmpty())
+        return QVariant(0);
+    return ui->map->page()->mainFrame()->evaluateJavaScript(script);
+}
+
+void MainWindow::populateJavaScriptWindowObject()
+{
+    ui->map->page()->mainFrame()->addToJavaScriptWindowObject(QStringLiteral("mainWindow"), this,
+                                                              QWebFrame::QtOwnership);
+}
+
+void MainWindow::enableFpActions(bool enable)
+{
+    ui->menuSaveFlightPlan->setEnabled(enable);
+    ui->btnSaveFlightPlan->setEnabled(enable);
+    ui->btnStartPos->setEnabled(enable);
+    ui->btnCreateSID->setEnabled(enable);
+    ui->btnCreateSTAR->setEnabled(enable);
+}
+
+void MainWindow::createMapActions()
+{
+    for (int i = 0; i < layerCount; ++i) {
+        const LayerDef &def = layerDefs[i];
+        QAction *action = new QAction(QIcon(QLatin1String(def.icon)), tr(def.text), this);
+        action->setStatusTip(tr(def.statusTip));
+        action->setCheckable(true);
+        action->setChecked(m_settings->*def.flag);
+        m_layerActions[i] = action;
+    }
+    addToolBar(Qt::LeftToolBarArea, ui->mainToolBar);
+    ui->mainToolBar->addSeparator();
+    for (QAction *action : m_layerActions)
+        ui->mainToolBar->addAction(action);
+    ui->mainToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+    connect(m_layerActions[LayerApt], &QAction::triggered, this, &MainWindow::sViewApt);
+    connect(m_layerActions[LayerVor], &QAction::triggered, this, &MainWindow::sViewVor);
+    connect(m_layerActions[LayerNdbRte], &QAction::triggered, this, &MainWindow::sViewNdbRte);
+    connect(m_layerActions[LayerNdbTerm], &QAction::triggered, this, &MainWindow::sViewNdbTerm);
+    connect(m_layerActions[LayerWptRte], &QAction::triggered, this, &MainWindow::sViewWptRte);
+    connect(m_layerActions[LayerWptTerm], &QAction::triggered, this, &MainWindow::sViewWptTerm);
+    connect(m_layerActions[LayerWptVfr], &QAction::triggered, this, &MainWindow::sViewWptVfr);
+    connect(m_layerActions[LayerAtsLo], &QAction::triggered, this, &MainWindow::sViewAtsLo);
+    connect(m_layerActions[LayerAtsHi], &QAction::triggered, this, &MainWindow::sViewAtsHi);
+    connect(m_layerActions[LayerAtsB], &QAction::triggered, this, &MainWindow::sViewAtsB);
+    connect(m_layerActions[LayerBdry], &QAction::triggered, this, &MainWindow::sViewBdry);
+    connect(m_layerActions[LayerDock], &QAction::triggered, this, &MainWindow::sViewDock);
+}
+
+void MainWindow::applyLayer(int layer)
+{
+    const LayerDef &def = layerDefs[layer];
+    const bool on = m_layerActions[layer]->isChecked();
+    m_settings->*def.flag = on;
+    runJavaScript(QLatin1String(on ? def.onScript : def.offScript));
+}
+
+void MainWindow::connectMenuActions()
+{
+    connect(ui->menuNewFlightPlan, &QAction::triggered, this, &MainWindow::on_btnNewFlightPlan_clicked);
+    connect(ui->menuLoadFlightPlan, &QAction::triggered, this, &MainWindow::on_btnLoadFlightPlan_clicked);
+    connect(ui->menuSaveFlightPlan, &QAction::triggered, this, &MainWindow::on_btnSaveFlightPlan_clicked);
+}
+
+void MainWindow::initTableHeaders()
+{
+    ui->treeWFound->setHeaderLabels(QStringList() << QString() << tr("OACI") << tr("Pays") << tr("Nom")
+                                                  << tr("Clé unique"));
+    const int foundWidths[] = {40, 60, 30, 130, 60};
+    // The style's minimum section size would otherwise widen the narrow columns.
+    ui->treeWFound->header()->setMinimumSectionSize(qMin(ui->treeWFound->header()->minimumSectionSize(), 30));
+    for (int c = 0; c < 5; ++c)
+        ui->treeWFound->setColumnWidth(c, foundWidths[c]);
+
+    ui->fltplnGrid->setAcceptDrops(true);
+    const int gridWidths[] = {20, 60, 120, 80, 45, 40, 60, 50, 50, 60};
+    ui->fltplnGrid->horizontalHeader()->setMinimumSectionSize(
+        qMin(ui->fltplnGrid->horizontalHeader()->minimumSectionSize(), 20));
+    for (int c = 0; c < 10; ++c)
+        ui->fltplnGrid->setColumnWidth(c, gridWidths[c]);
+    ui->fltplnGrid->setHorizontalHeaderLabels(QStringList()
+                                              << QString() << tr("ID") << tr("Nom") << tr("Fréq.")
+                                              << tr("Vitesse") << tr("Route") << tr("Dist") << tr("Durée")
+                                              << tr("Temps") << tr("Altitude"));
+}
+
+void MainWindow::createContextMenus()
+{
+    const QIcon icon(QStringLiteral(":/icon/images/Img00.bmp"));
+
+    m_actFndCenterAt = new QAction(icon, tr("Centrer sur ce point"), ui->treeWFound);
+    connect(m_actFndCenterAt, &QAction::triggered, this, &MainWindow::sFndCenterAt);
+    ui->treeWFound->addAction(m_actFndCenterAt);
+    ui->treeWFound->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    m_actFpCenterAt = new QAction(icon, tr("Centrer sur ce point"), ui->fltplnGrid);
+    m_actFpLineDel = new QAction(icon, tr("Supprimer la ligne"), ui->fltplnGrid);
+    m_actFpLineUp = new QAction(icon, tr("Monter la ligne"), ui->fltplnGrid);
+    m_actFpLineDown = new QAction(icon, tr("Descendre la ligne"), ui->fltplnGrid);
+    connect(m_actFpCenterAt, &QAction::triggered, this, &MainWindow::sFpCenterAt);
+    connect(m_actFpLineDel, &QAction::triggered, this, &MainWindow::sFpLineDel);
+    connect(m_actFpLineUp, &QAction::triggered, this, &MainWindow::sFpLineUp);
+    connect(m_actFpLineDown, &QAction::triggered, this, &MainWindow::sFpLineDown);
+    ui->fltplnGrid->addAction(m_actFpCenterAt);
+    ui->fltplnGrid->addAction(m_actFpLineDel);
+    ui->fltplnGrid->addAction(m_actFpLineUp);
+    ui->fltplnGrid->addAction(m_actFpLineDown);
+    ui->fltplnGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void MainWindow::createStatusLabels()
+{
+    m_lblData = new QLabel;
+    m_lblCenter = new QLabel;
+    m_lblZoom = new QLabel;
+    ui->statusBar->addPermanentWidget(m_lblData, 0);
+    ui->statusBar->addPermanentWidget(m_lblCenter, 0);
+    ui->statusBar->addPermanentWidget(m_lblZoom, 0);
+}
+
+void MainWindow::loadAircraft()
+{
+    m_aircraft = loadAircraftRecords(m_settings->dirTolmar.path());
+    fillAircraftDock(AircraftDockWidgets{ui->cbAircraftType, ui->leAircraftNumber, ui->leSpeedMax,
+                                         ui->leSpeedCruise, ui->leSpeedApp, ui->leAircraftCeiling},
+                     m_aircraft);
+}
+
+void MainWindow::on_cbAircraftType_activated(int index)
+{
+    showAircraftAt(AircraftDockWidgets{ui->cbAircraftType, ui->leAircraftNumber, ui->leSpeedMax,
+                                       ui->leSpeedCruise, ui->leSpeedApp, ui->leAircraftCeiling},
+                   m_aircraft, index);
+}
+
+// Map layers.
+
+void MainWindow::sViewApt() { applyLayer(LayerApt); }
+void MainWindow::sViewVor() { applyLayer(LayerVor); }
+void MainWindow::sViewNdbRte() { applyLayer(LayerNdbRte); }
+void MainWindow::sViewNdbTerm() { applyLayer(LayerNdbTerm); }
+void MainWindow::sViewWptRte() { applyLayer(LayerWptRte); }
+void MainWindow::sViewWptTerm() { applyLayer(LayerWptTerm); }
+void MainWindow::sViewWptVfr() { applyLayer(LayerWptVfr); }
+void MainWindow::sViewAtsLo() { applyLayer(LayerAtsLo); }
+void MainWindow::sViewAtsHi() { applyLayer(LayerAtsHi); }
+void MainWindow::sViewAtsB() { applyLayer(LayerAtsB); }
+
+void MainWindow::sViewBdry()
+{
+    m_settings->m_showBoundary = m_layerActions[LayerBdry]->isChecked();
+}
+
+void MainWindow::sViewDock()
+{
+    const bool show = m_layerActions[LayerDock]->isChecked();
+    m_settings->m_showDock = show;
+    ui->dockWSearch->setVisible(show);
+    ui->dockWFlightPlan->setVisible(show);
+    ui->dockWSid->setVisible(show);
+    ui->dockWStar->setVisible(show);
+    ui->dockWAircraft->setVisible(show);
+    ui->dockWDebug->setVisible(show);
+}
+
+// View state and page callbacks.
+
+void MainWindow::sInitGoogleMap()
+{
+    runJavaScript(QStringLiteral("map.setCenter(new google.maps.LatLng(%1,%2));")
+                      .arg(m_settings->m_mapCenter.y(), 0, 'f', 5)
+                      .arg(m_settings->m_mapCenter.x(), 0, 'f', 5));
+    runJavaScript(QStringLiteral("map.setZoom(%1)").arg(m_settings->m_zoom, 0, 'g'));
+    ui->debugText->append(tr("Chargement terminé"));
+}
+
+void MainWindow::clearSidStarOnMap()
+{
+    runJavaScript(QStringLiteral("clearSS()"));
+}
+
+void MainWindow::doSomething(const QString &param)
+{
+    qDebug() << "Message de la page HTML: " << param;
+}
+
+void MainWindow::receiveData(QString msg)
+{
+    qWarning() << "MainWindow::receiveData" << msg;
+}
+
+void MainWindow::doZoom(int zoom)
+{
+    m_lblZoom->setText(QStringLiteral("Zoom: %1").arg(zoom));
+}
+
+void MainWindow::doData(const QString &value)
+{
+    m_lblData->setText(value);
+}
+
+void MainWindow::doCenter(double, double) {}
+void MainWindow::doMoveSIT(double, double) {}
+void MainWindow::doViewRwy(const QString &) {}
+void MainWindow::centerOnPoint(CFpWaypoint *) {}
+void MainWindow::on_dockWFlightPlan_visibilityChanged(bool) {}
+void MainWindow::on_dockWSid_visibilityChanged(bool) {}
+void MainWindow::on_dockWStar_visibilityChanged(bool) {}
+
+// Map data, search, airways.
+
+void MainWindow::readDataFromDB() {}
+void MainWindow::searchInTable(bool) {}
+void MainWindow::on_searchData_returnPressed() {}
+void MainWindow::on_btnSearchExact_clicked() {}
+void MainWindow::on_btnSearchNear_clicked() {}
+void MainWindow::sFndCenterAt() {}
+void MainWindow::sATS(const QString &, const QString &) {}
+
+// Aircraft and live trace.
+
+void MainWindow::on_btnPod_clicked() {}
+void MainWindow::on_dockWAircraft_visibilityChanged(bool) {}
+void MainWindow::on_pbTraceAcft_clicked(bool) {}
+void MainWindow::sTraceAircraft() {}
+
+// Flight plan.
+
+bool MainWindow::confirmNewFlightPlan() { return true; }
+void MainWindow::showSidStarOnMap(const QString &) {}
+void MainWindow::fillSidStarTrees(const QString &) {}
+void MainWindow::on_btnNewFlightPlan_clicked() {}
+void MainWindow::on_btnSaveFlightPlan_clicked() {}
+void MainWindow::on_btnLoadFlightPlan_clicked() {}
+void MainWindow::on_btnStartPos_clicked() {}
+void MainWindow::on_spInertial_valueChanged(int) {}
+void MainWindow::on_btnCreateSID_clicked() {}
+void MainWindow::on_btnCreateSTAR_clicked() {}
+void MainWindow::on_fltplnGrid_cellClicked(int, int) {}
+void MainWindow::on_fltplnGrid_currentCellChanged(int, int, int, int) {}
+void MainWindow::on_treeWFound_itemDoubleClicked(QTreeWidgetItem *, int) {}
+void MainWindow::on_treeWSid_itemClicked(QTreeWidgetItem *, int) {}
+void MainWindow::on_treeWStar_itemClicked(QTreeWidgetItem *, int) {}
+void MainWindow::on_btnAddSid_clicked() {}
+void MainWindow::on_btnAddStar_clicked() {}
+void MainWindow::on_pbDelAllSID_clicked() {}
+void MainWindow::on_pbDelAllSTAR_clicked() {}
+void MainWindow::sFpCenterAt() {}
+void MainWindow::sFpLineDel() {}
+void MainWindow::sFpLineUp() {}
+void MainWindow::sFpLineDown() {}
+void MainWindow::sAddAptToFp(const QString &) {}
+void MainWindow::sAddNavToFp(const QString &) {}
+void MainWindow::sAddWptToFp(const QString &) {}
+void MainWindow::sAddNewWptToFp(const QString &, double, double) {}
+void MainWindow::sAddSitToFp(double, double) {}
+
+// Navigation data editing.
+
+void MainWindow::sAddWptToDB(const QString &, double, double) {}
+void MainWindow::sAddNavToDB(const QString &, double, double) {}
+void MainWindow::sDelNavFromDB(const QString &) {}
+void MainWindow::sDelWptFromDB(const QString &) {}
+int MainWindow::askDeleteData(const QString &, const QString &) { return QMessageBox::Cancel; }
+void MainWindow::delSIDSTAR(QTreeWidgetItem *, bool) {}
+void MainWindow::delAllSIDSTAR(const QString &) {}
+void MainWindow::on_pbDelSID_clicked() {}
+void MainWindow::on_pbDelSTAR_clicked() {}
+
+// Menus.
+
+void MainWindow::on_actionAbout_triggered()
+{
+    QMessageBox::about(this, tr("A propos de Brisanel"),
+                       tr("Brisanel") + QLatin1Char('\n') + tr("version %1").arg(appVersion));
+}
+
+void MainWindow::on_actionAboutQt_triggered()
+{
+    QMessageBox::aboutQt(this, QString());
+}
+
+void MainWindow::on_actImport_triggered() {}

@@ -1,0 +1,154 @@
+#ifndef MAINWINDOW_H
+#define MAINWINDOW_H
+
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+#include <QVariant>
+
+#include "aircraftrecord.h"
+
+class CFpWaypoint;
+class CNavGlobalVar;
+class CNavPlug;
+class QAction;
+class QLabel;
+class QTreeWidgetItem;
+class Ui_MainWindow;
+class myWebPage;
+
+// The program's window: its constructor runs the start-up (settings, simulator and work
+// directories, databases, form, map page, plan, aircraft), its destructor keeps the map view
+// in the settings and saves them. The public slots are what the map page may call.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The one way a script reaches the map page; an empty script is not run and gives 0.
+    QVariant runJavaScript(const QString &script);
+
+    // The five commands that need a flight plan.
+    void enableFpActions(bool enable);
+
+    void centerOnPoint(CFpWaypoint *point);
+    void clearSidStarOnMap();
+    bool confirmNewFlightPlan();
+    void showSidStarOnMap(const QString &name);
+    void fillSidStarTrees(const QString &airportKey);
+
+    // The page file shown for a language: French for "fr", English for any other.
+    static QString mapPageFile(const QString &language);
+
+public slots:
+    void searchInTable(bool exact);
+    void sFndCenterAt();
+    void sFpCenterAt();
+    void sFpLineDel();
+    void sFpLineUp();
+    void sFpLineDown();
+    void sViewApt();
+    void sViewVor();
+    void sViewNdbRte();
+    void sViewNdbTerm();
+    void sViewWptRte();
+    void sViewWptTerm();
+    void sViewWptVfr();
+    void sViewAtsLo();
+    void sViewAtsHi();
+    void sViewAtsB();
+    void sViewBdry();
+    void sViewDock();
+    void sInitGoogleMap();
+    void doSomething(const QString &param);
+    void doCenter(double latD, double lonD);
+    void doZoom(int zoom);
+    void doMoveSIT(double latD, double lonD);
+    void doData(const QString &value);
+    void doViewRwy(const QString &value);
+    void sAddAptToFp(const QString &param);
+    void sAddNavToFp(const QString &param);
+    void sAddWptToFp(const QString &param);
+    void sAddNewWptToFp(const QString &param, double latD, double lonD);
+    void sAddSitToFp(double latD, double lonD);
+    void sAddWptToDB(const QString &title, double latD, double lonD);
+    void sAddNavToDB(const QString &title, double latD, double lonD);
+    void sDelNavFromDB(const QString &title);
+    void sDelWptFromDB(const QString &title);
+    void sATS(const QString &wptName, const QString &navName);
+    int askDeleteData(const QString &boxTitle, const QString &boxMsg);
+    void delSIDSTAR(QTreeWidgetItem *sidstar, bool sid);
+    void delAllSIDSTAR(const QString &aptKey);
+
+private slots:
+    void receiveData(QString msg);
+    void populateJavaScriptWindowObject();
+    void readDataFromDB();
+    void sTraceAircraft();
+
+    void on_searchData_returnPressed();
+    void on_btnSearchExact_clicked();
+    void on_btnSearchNear_clicked();
+    void on_treeWFound_itemDoubleClicked(QTreeWidgetItem *item, int column);
+    void on_fltplnGrid_cellClicked(int row, int column);
+    void on_fltplnGrid_currentCellChanged(int currentRow, int currentColumn, int previousRow,
+                                          int previousColumn);
+    void on_btnNewFlightPlan_clicked();
+    void on_btnSaveFlightPlan_clicked();
+    void on_btnLoadFlightPlan_clicked();
+    void on_btnStartPos_clicked();
+    void on_spInertial_valueChanged(int arg1);
+    void on_btnCreateSID_clicked();
+    void on_btnCreateSTAR_clicked();
+    void on_btnPod_clicked();
+    void on_pbTraceAcft_clicked(bool checked);
+    void on_treeWSid_itemClicked(QTreeWidgetItem *item, int column);
+    void on_treeWStar_itemClicked(QTreeWidgetItem *item, int column);
+    void on_btnAddSid_clicked();
+    void on_btnAddStar_clicked();
+    void on_pbDelSID_clicked();
+    void on_pbDelSTAR_clicked();
+    void on_pbDelAllSID_clicked();
+    void on_pbDelAllSTAR_clicked();
+    void on_cbAircraftType_activated(int index);
+    void on_dockWFlightPlan_visibilityChanged(bool visible);
+    void on_dockWSid_visibilityChanged(bool visible);
+    void on_dockWStar_visibilityChanged(bool visible);
+    void on_dockWAircraft_visibilityChanged(bool visible);
+    void on_actionAbout_triggered();
+    void on_actionAboutQt_triggered();
+    void on_actImport_triggered();
+
+private:
+    void findSimulatorDirectory();
+    void findWorkDirectory();
+    void createMapActions();
+    void connectMenuActions();
+    void initTableHeaders();
+    void createContextMenus();
+    void createStatusLabels();
+    void loadAircraft();
+    // Stores the layer action's state in its switch and sends the page its command.
+    void applyLayer(int layer);
+
+    CNavGlobalVar *m_settings = nullptr;
+    QLabel *m_lblData = nullptr;
+    QLabel *m_lblCenter = nullptr;
+    QLabel *m_lblZoom = nullptr;
+    QString m_searchText;
+    CNavPlug *m_navPlug = nullptr;
+    QList<AircraftRecord> m_aircraft;
+    static constexpr int layerCount = 12;
+    QAction *m_layerActions[layerCount] = {};
+    QAction *m_actFndCenterAt = nullptr;
+    QAction *m_actFpCenterAt = nullptr;
+    QAction *m_actFpLineDel = nullptr;
+    QAction *m_actFpLineUp = nullptr;
+    QAction *m_actFpLineDown = nullptr;
+    Ui_MainWindow *ui = nullptr;
+};
+
+#endif // MAINWINDOW_H

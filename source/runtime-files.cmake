@@ -1,0 +1,7 @@
+# The English translation, compiled from translations/brisanel_en.ts and placed beside the
+# executable, where the program looks for it (and the tests' current directory).
+set(BRISANEL_TS ${CMAKE_SOURCE_DIR}/translations/brisanel_en.ts)
+set_source_files_properties(${BRISANEL_TS} PROPERTIES OUTPUT_LOCATION ${BRISANEL_RUNTIME_DIR})
+qt5_add_translation(BRISANEL_QM ${BRISANEL_TS})
+add_custom_target(translations ALL DEPENDS ${BRISANEL_QM})
+add_dependencies(brisanel translations)
