@@ -18,7 +18,6 @@
 
 #include <cmath>
 
-#include "aircraftdock.h"
 #include "appversion.h"
 #include "brisanelstartup.h"
 #include "cnavglobalvar.h"
@@ -343,21 +342,6 @@ void MainWindow::createStatusLabels()
     ui->statusBar->addPermanentWidget(m_lblZoom, 0);
 }
 
-void MainWindow::loadAircraft()
-{
-    m_aircraft = loadAircraftRecords(m_settings->dirTolmar.path());
-    fillAircraftDock(AircraftDockWidgets{ui->cbAircraftType, ui->leAircraftNumber, ui->leSpeedMax,
-                                         ui->leSpeedCruise, ui->leSpeedApp, ui->leAircraftCeiling},
-                     m_aircraft);
-}
-
-void MainWindow::on_cbAircraftType_activated(int index)
-{
-    showAircraftAt(AircraftDockWidgets{ui->cbAircraftType, ui->leAircraftNumber, ui->leSpeedMax,
-                                       ui->leSpeedCruise, ui->leSpeedApp, ui->leAircraftCeiling},
-                   m_aircraft, index);
-}
-
 // Map layers.
 
 void MainWindow::sViewApt() { applyLayer(LayerApt); }
@@ -432,22 +416,9 @@ void MainWindow::on_dockWFlightPlan_visibilityChanged(bool) {}
 void MainWindow::on_dockWSid_visibilityChanged(bool) {}
 void MainWindow::on_dockWStar_visibilityChanged(bool) {}
 
-// Map data, search, airways.
+// Map data (search, airways, aircraft and trace: mainwindow_search.cpp).
 
 void MainWindow::readDataFromDB() {}
-void MainWindow::searchInTable(bool) {}
-void MainWindow::on_searchData_returnPressed() {}
-void MainWindow::on_btnSearchExact_clicked() {}
-void MainWindow::on_btnSearchNear_clicked() {}
-void MainWindow::sFndCenterAt() {}
-void MainWindow::sATS(const QString &, const QString &) {}
-
-// Aircraft and live trace.
-
-void MainWindow::on_btnPod_clicked() {}
-void MainWindow::on_dockWAircraft_visibilityChanged(bool) {}
-void MainWindow::on_pbTraceAcft_clicked(bool) {}
-void MainWindow::sTraceAircraft() {}
 
 // Flight plan.
 
