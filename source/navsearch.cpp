@@ -28,6 +28,46 @@ void forEachRow(SqlMgr *sql, Lookup lookup, const QString &connection, const QSt
     } while (q.next());
 }
 
+// The runways of one airport at a time, by its exact key: a prefix match would also bring the
+// runways of every airport whose key merely begins with this one's. The statement is the
+// catalogue's runway lookup, prepared once for all the airports of a search: preparing it
+// anew per airport took most of the time of a search that lists many airports.
+struct RunwayLookup
+{
+    RunwayLookup(SqlMgr *sql, const QString &connection)
+        : sql(sql), query(QSqlDatabase::database(connection, false))
+    {
+        query.setForwardOnly(true);
+    }
+
+    // True when the airport has a runway, the query then standing on its first row.
+    bool select(const QString &airportKey)
+    {
+        if (failed)
+            return false;
+        if (!prepared) {
+            prepared = query.prepare(QStringLiteral("SELECT * FROM RWY WHERE rapt = ?"));
+            if (!prepared) {
+                // Reported once: every airport would fail the same way.
+                failed = true;
+                sql->showError(query);
+                return false;
+            }
+        }
+        query.addBindValue(airportKey.isNull() ? QString("") : airportKey);
+        if (!query.exec()) {
+            sql->showError(query);
+            return false;
+        }
+        return query.next();
+    }
+
+    SqlMgr *sql;
+    QSqlQuery query;
+    bool prepared = false;
+    bool failed = false;
+};
+
 } // namespace
 
 QList<NavSearchResult> searchNavData(const NavSearchSources &sources, const QString &text, bool exact,
@@ -44,6 +84,7 @@ QList<NavSearchResult> searchNavData(const NavSearchSources &sources, const QStr
         point->altitude = dockAltitude;
     };
 
+    RunwayLookup runways(sql, sources.genConnection);
     forEachRow(sql, &SqlMgr::selectAPT, sources.genConnection, text, exact, [&](const QSqlQuery &apt) {
         CFpWaypoint *airport = newPoint();
         airport->loadAirport(apt);
@@ -51,17 +92,16 @@ QList<NavSearchResult> searchNavData(const NavSearchSources &sources, const QStr
         const int airportIndex = results.size();
         results.append({NavSearchKind::Airport, airport, -1});
 
-        // Always this airport's own runways: a prefix match on the key would also bring the
-        // runways of every airport whose key merely begins with this one's.
-        forEachRow(sql, &SqlMgr::selectRWY, sources.genConnection, airport->dbKey, true,
-                   [&](const QSqlQuery &rwy) {
-                       CFpWaypoint *high = newPoint();
-                       high->loadRunwayEnd1(rwy);
-                       results.append({NavSearchKind::RunwayEnd, high, airportIndex});
-                       CFpWaypoint *low = newPoint();
-                       low->loadRunwayEnd2(rwy);
-                       results.append({NavSearchKind::RunwayEnd, low, airportIndex});
-                   });
+        if (!runways.select(airport->dbKey))
+            return;
+        do {
+            CFpWaypoint *high = newPoint();
+            high->loadRunwayEnd1(runways.query);
+            results.append({NavSearchKind::RunwayEnd, high, airportIndex});
+            CFpWaypoint *low = newPoint();
+            low->loadRunwayEnd2(runways.query);
+            results.append({NavSearchKind::RunwayEnd, low, airportIndex});
+        } while (runways.query.next());
     });
 
     forEachRow(sql, &SqlMgr::selectNAV, sources.genConnection, text, exact, [&](const QSqlQuery &nav) {
