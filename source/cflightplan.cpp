@@ -8,11 +8,10 @@
 #include <QTextStream>
 #include <QVariant>
 
-#include <cmath>
-
 #include "aircraftrecord.h"
 #include "cplanenvironment.h"
 #include "filename.h"
+#include "geo.h"
 #include "planfiles.h"
 #include "planlegs.h"
 
@@ -105,11 +104,6 @@ QString CFlightPlan::flightplanDir() const
     return m_settings->simulatorDir() + QStringLiteral("/Flightplan");
 }
 
-QString CFlightPlan::savedSimulationsDir() const
-{
-    return m_settings->simulatorDir() + QStringLiteral("/Saved Simulations");
-}
-
 QString CFlightPlan::simulatorIniPath() const
 {
     return m_settings->simulatorDir() + QStringLiteral("/system/Arvandel.ini");
@@ -173,7 +167,7 @@ CFpWaypoint CFlightPlan::startPosition(const QString &airportKey)
         if (apt.first()) {
             m_start.latitude = apt.value(AptCol::alat).toDouble();
             m_start.longitude = apt.value(AptCol::alon).toDouble();
-            m_start.elevation = int(std::trunc(apt.value(AptCol::aele).toDouble()));
+            m_start.elevation = truncToInt(apt.value(AptCol::aele).toDouble());
         }
         return m_start;
     }
@@ -184,7 +178,7 @@ CFpWaypoint CFlightPlan::startPosition(const QString &airportKey)
             best = length;
             m_start.latitude = q.value(RwyCol::rhla).toDouble();
             m_start.longitude = q.value(RwyCol::rhlo).toDouble();
-            m_start.elevation = int(std::trunc(q.value(RwyCol::rhht).toDouble()));
+            m_start.elevation = truncToInt(q.value(RwyCol::rhht).toDouble());
             m_start.heading = q.value(RwyCol::rhhd).toDouble();
         }
     } while (q.next());

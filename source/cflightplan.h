@@ -50,7 +50,6 @@ public:
 
     // Files and folders of the simulator that the plan reads and writes.
     QString flightplanDir() const;
-    QString savedSimulationsDir() const;
     QString simulatorIniPath() const;
 
     int m_version;

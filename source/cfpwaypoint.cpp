@@ -54,30 +54,27 @@ void CFpWaypoint::loadAirport(const QSqlQuery &q)
 
 void CFpWaypoint::loadRunwayEnd1(const QSqlQuery &q)
 {
-    kind = usage = QStringLiteral("uswp");
-    ident = text(q, RwyCol::rhid);
-    name = QStringLiteral("RWY %1").arg(ident);
-    latitude = number(q, RwyCol::rhla);
-    longitude = number(q, RwyCol::rhlo);
-    elevation = integer(q, RwyCol::rhht);
-    dbKey = QStringLiteral("NONE");
-    altitude = elevation;
-    takeoffRunway = landingRunway = mark = QString("");
-    heading = number(q, RwyCol::rhmh);
+    loadRunwayEnd(q, RwyCol::rhid, RwyCol::rhla, RwyCol::rhlo, RwyCol::rhht, RwyCol::rhmh);
 }
 
 void CFpWaypoint::loadRunwayEnd2(const QSqlQuery &q)
 {
+    loadRunwayEnd(q, RwyCol::rlid, RwyCol::rlla, RwyCol::rllo, RwyCol::rlht, RwyCol::rlmh);
+}
+
+void CFpWaypoint::loadRunwayEnd(const QSqlQuery &q, int idCol, int latCol, int lonCol, int elevCol,
+                                int headingCol)
+{
     kind = usage = QStringLiteral("uswp");
-    ident = text(q, RwyCol::rlid);
+    ident = text(q, idCol);
     name = QStringLiteral("RWY %1").arg(ident);
-    latitude = number(q, RwyCol::rlla);
-    longitude = number(q, RwyCol::rllo);
-    elevation = integer(q, RwyCol::rlht);
+    latitude = number(q, latCol);
+    longitude = number(q, lonCol);
+    elevation = integer(q, elevCol);
     dbKey = QStringLiteral("NONE");
     altitude = elevation;
     takeoffRunway = landingRunway = mark = QString("");
-    heading = number(q, RwyCol::rlmh);
+    heading = number(q, headingCol);
 }
 
 void CFpWaypoint::loadNavaid(const QSqlQuery &q)

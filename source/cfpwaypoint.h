@@ -59,6 +59,10 @@ public:
     QTime time;
     double frequency;
     QString country;
+
+private:
+    // Both ends of a runway row have the same layout at other positions.
+    void loadRunwayEnd(const QSqlQuery &q, int idCol, int latCol, int lonCol, int elevCol, int headingCol);
 };
 
 #endif // CFPWAYPOINT_H

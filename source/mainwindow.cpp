@@ -20,8 +20,12 @@
 
 #include "appversion.h"
 #include "brisanelstartup.h"
+#include "cflightplan.h"
+#include "cnavplanenvironment.h"
+#include "cpodmgr.h"
 #include "cnavglobalvar.h"
 #include "mywebpage.h"
+#include "startsituation.h"
 
 static void initIconResources()
 {
@@ -126,8 +130,13 @@ MainWindow::MainWindow(QWidget *parent)
             &MainWindow::populateJavaScriptWindowObject);
     connect(page, &QWebPage::loadFinished, this, &MainWindow::sInitGoogleMap);
 
+    m_planEnvironment.reset(new CNavPlanEnvironment(m_settings));
+    m_flightPlan.reset(new CFlightPlan(ui->fltplnGrid, 0, m_planEnvironment.get()));
+    m_settings->m_flightPlan = m_flightPlan.get();
+    m_flightPlan->m_start.clear();
+
     // The plan's own aircraft record, as it stands before any archive is read.
-    const AircraftRecord planAircraft;
+    const AircraftRecord &planAircraft = *m_flightPlan->m_aircraftInfo;
     ui->leAircraftCeiling->setText(QStringLiteral("%1").arg(planAircraft.ceiling));
     ui->leAircraftNumber->setText(planAircraft.acid);
     ui->leAltCruise->setText(QStringLiteral("%1").arg(planAircraft.altCruise));
@@ -175,8 +184,11 @@ MainWindow::~MainWindow()
     if (pageNumber(runJavaScript(QStringLiteral("map.getZoom()")), &zoom))
         m_settings->m_zoom = zoom;
 
+    m_settings->m_flightPlan = nullptr;
     CNavGlobalVar::release();
     m_settings = nullptr;
+    m_flightPlan.reset();
+    m_planEnvironment.reset();
     delete ui;
 }
 
@@ -420,6 +432,23 @@ void MainWindow::on_dockWStar_visibilityChanged(bool) {}
 
 void MainWindow::readDataFromDB() {}
 
+// Aircraft dock (the aircraft list and the live trace: mainwindow_search.cpp).
+
+void MainWindow::on_btnPod_clicked()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        nullptr, tr("Ouvrir un POD"), QStringLiteral("%1/aircraft").arg(m_settings->dirTolmar.path()),
+        tr("Fichier POD (*pod)"));
+    CPodMgr pod(path);
+    pod.extractText(QStringLiteral("SVH"));
+    qDebug() << pod.text();
+}
+
+void MainWindow::on_dockWAircraft_visibilityChanged(bool)
+{
+    on_cbAircraftType_activated(ui->cbAircraftType->currentIndex());
+}
+
 // Flight plan.
 
 bool MainWindow::confirmNewFlightPlan() { return true; }
@@ -428,8 +457,18 @@ void MainWindow::fillSidStarTrees(const QString &) {}
 void MainWindow::on_btnNewFlightPlan_clicked() {}
 void MainWindow::on_btnSaveFlightPlan_clicked() {}
 void MainWindow::on_btnLoadFlightPlan_clicked() {}
-void MainWindow::on_btnStartPos_clicked() {}
-void MainWindow::on_spInertial_valueChanged(int) {}
+void MainWindow::on_btnStartPos_clicked()
+{
+    runStartCommand(this, m_settings->m_flightPlan);
+}
+
+void MainWindow::on_spInertial_valueChanged(int arg1)
+{
+    CFpWaypoint &start = m_settings->m_flightPlan->m_start;
+    start.heading = arg1;
+    sAddSitToFp(start.latitude / 3600, start.longitude / 3600);
+}
+
 void MainWindow::on_btnCreateSID_clicked() {}
 void MainWindow::on_btnCreateSTAR_clicked() {}
 void MainWindow::on_fltplnGrid_cellClicked(int, int) {}
@@ -449,7 +488,12 @@ void MainWindow::sAddAptToFp(const QString &) {}
 void MainWindow::sAddNavToFp(const QString &) {}
 void MainWindow::sAddWptToFp(const QString &) {}
 void MainWindow::sAddNewWptToFp(const QString &, double, double) {}
-void MainWindow::sAddSitToFp(double, double) {}
+
+void MainWindow::sAddSitToFp(double latD, double lonD)
+{
+    runJavaScript(startMarkerScript(latD, lonD, ui->cbAircraftType->currentText(),
+                                    m_settings->m_flightPlan->m_start.heading));
+}
 
 // Navigation data editing.
 

@@ -6,11 +6,15 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 #include "aircraftrecord.h"
 
+class CFlightPlan;
 class CFpWaypoint;
 class CNavGlobalVar;
 class CAircraftTrace;
+class CPlanEnvironment;
 class QAction;
 class QLabel;
 class QTreeWidgetItem;
@@ -154,6 +158,9 @@ private:
     QAction *m_actFpLineUp = nullptr;
     QAction *m_actFpLineDown = nullptr;
     Ui_MainWindow *ui = nullptr;
+    // The plan of this run and what it reads of the configuration; the singleton points at it.
+    std::unique_ptr<CPlanEnvironment> m_planEnvironment;
+    std::unique_ptr<CFlightPlan> m_flightPlan;
 };
 
 #endif // MAINWINDOW_H

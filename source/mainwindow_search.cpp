@@ -1,9 +1,8 @@
-// The main window's search, airways through a point, aircraft dock and live trace.
+// The main window's search, airways through a point, aircraft list and live trace.
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include <QDebug>
-#include <QFileDialog>
 #include <QMessageBox>
 
 #include "aircraftdock.h"
@@ -11,7 +10,6 @@
 #include "caircrafttrace.h"
 #include "cflightplan.h"
 #include "cnavglobalvar.h"
-#include "cpodmgr.h"
 #include "navsearch.h"
 
 // Search.
@@ -101,22 +99,6 @@ void MainWindow::applyAircraftToPlan(int index)
     if (chosen.altCruise == 0)
         chosen.altCruise = dockNumber(ui->leAltCruise->text());
     *plan->m_aircraftInfo = chosen;
-}
-
-void MainWindow::on_dockWAircraft_visibilityChanged(bool)
-{
-    on_cbAircraftType_activated(ui->cbAircraftType->currentIndex());
-}
-
-void MainWindow::on_btnPod_clicked()
-{
-    const QString fileName =
-        QFileDialog::getOpenFileName(nullptr, tr("Ouvrir un POD"),
-                                     QStringLiteral("%1\\aircraft").arg(m_settings->dirTolmar.path()),
-                                     tr("Fichier POD (*pod)"));
-    CPodMgr pod(fileName);
-    pod.extractText(QStringLiteral("SVH"));
-    qDebug() << pod.text();
 }
 
 // Live trace.

@@ -132,25 +132,24 @@ QByteArray withStartupSituation(const QByteArray &ini, const QByteArray &line)
     bool found = false;
     int pos = 0;
     while (pos < ini.size()) {
-        int end = ini.indexOf('\n', pos);
-        end = end < 0 ? ini.size() : end + 1;
-        const QByteArray whole = ini.mid(pos, end - pos);
-        if (whole.startsWith(key)) {
+        // A line ends at LF, CR LF or a lone CR; its end is kept as it is.
+        int bodyEnd = pos;
+        while (bodyEnd < ini.size() && ini.at(bodyEnd) != '\n' && ini.at(bodyEnd) != '\r')
+            ++bodyEnd;
+        int end = bodyEnd;
+        if (end < ini.size())
+            end += (ini.at(end) == '\r' && end + 1 < ini.size() && ini.at(end + 1) == '\n') ? 2 : 1;
+        if (ini.mid(pos, bodyEnd - pos).startsWith(key)) {
             found = true;
-            int bodyEnd = whole.size();
-            if (whole.endsWith('\n'))
-                --bodyEnd;
-            if (bodyEnd > 0 && whole.at(bodyEnd - 1) == '\r')
-                --bodyEnd;
-            out += line + whole.mid(bodyEnd);
+            out += line + ini.mid(bodyEnd, end - bodyEnd);
         } else {
-            out += whole;
+            out += ini.mid(pos, end - pos);
         }
         pos = end;
     }
     if (!found) {
         const QByteArray eol = ini.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
-        if (!out.isEmpty() && !out.endsWith('\n'))
+        if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r'))
             out += eol;
         out += line + eol;
     }

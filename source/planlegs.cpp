@@ -8,24 +8,13 @@
 #include <cmath>
 
 #include "cfpwaypoint.h"
+#include "geo.h"
 #include "scripttext.h"
 
 namespace {
 const double kDegToRad = 0.017453292519943295;
 const double kRadToDeg = 57.29577951308232;
 const double kTwoPi = 6.283185307179586;
-
-// Into (-648000, 648000] arc-seconds.
-double foldLongitudeArcsec(double lon)
-{
-    while (lon > 1296000)
-        lon -= 1296000;
-    while (lon < 0)
-        lon += 1296000;
-    if (lon > 648000)
-        lon -= 1296000;
-    return lon;
-}
 
 QTableWidgetItem *rightItem(const QString &text)
 {
@@ -76,7 +65,7 @@ void computePlanLegs(const QList<CFpWaypoint *> &points)
         // Whole minutes, truncated; the nudge keeps rounding noise of the arc cosine
         // (59.9999999 nm for a one-degree leg) from costing a minute.
         const double minutes = p.speed == 0 ? 0.0 : p.distance / p.speed * 60;
-        p.legTime = std::isfinite(minutes) ? int(std::trunc(minutes + (minutes < 0 ? -1e-6 : 1e-6))) : 0;
+        p.legTime = std::isfinite(minutes) ? truncToInt(minutes + (minutes < 0 ? -1e-6 : 1e-6)) : 0;
 
         points[i + 1]->time = p.time;
     }

@@ -5,3 +5,11 @@ set_source_files_properties(${BRISANEL_TS} PROPERTIES OUTPUT_LOCATION ${BRISANEL
 qt5_add_translation(BRISANEL_QM ${BRISANEL_TS})
 add_custom_target(translations ALL DEPENDS ${BRISANEL_QM})
 add_dependencies(brisanel translations)
+
+# The window tests start the program and read the translation.
+function(brisanel_shell_test_dependencies)
+  if(TARGET tst_mainwindow)
+    add_dependencies(tst_mainwindow brisanel translations)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL brisanel_shell_test_dependencies)

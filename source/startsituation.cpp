@@ -8,26 +8,14 @@
 #include <QTextCodec>
 
 #include "cflightplan.h"
+#include "geo.h"
 #include "planfiles.h"
 #include "scripttext.h"
-
-namespace {
-double foldLongitudeDeg(double lon)
-{
-    while (lon < 0)
-        lon += 360;
-    while (lon >= 360)
-        lon -= 360;
-    if (lon > 180)
-        lon -= 360;
-    return lon;
-}
-}
 
 QString startMarkerScript(double latD, double lonD, const QString &aircraftType, double headingDeg)
 {
     return QStringLiteral("addSitMarker(new google.maps.LatLng(") + QString::number(latD, 'f', 8)
-           + QLatin1Char(',') + QString::number(foldLongitudeDeg(lonD), 'f', 8) + QStringLiteral("),")
+           + QLatin1Char(',') + QString::number(foldLongitudeArcsec(lonD * 3600) / 3600, 'f', 8) + QStringLiteral("),")
            + jsString(aircraftType) + QStringLiteral(", ") + QString::number(headingDeg, 'g', 6)
            + QStringLiteral(");");
 }

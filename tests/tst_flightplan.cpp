@@ -6,9 +6,12 @@
 
 #include "aircraftrecord.h"
 #include "cflightplan.h"
+#include "cnavglobalvar.h"
+#include "cnavplanenvironment.h"
 #include "cplanenvironment.h"
 #include "fixturedb.h"
 #include "modaldialog.h"
+#include "simtree.h"
 #include "startsituation.h"
 
 namespace {
@@ -500,6 +503,62 @@ private slots:
             ? QByteArray("[SQL]\r\nGENDB=SQL\r\nstartupSituation=Saved Simulations/PARIS ORLY.SIT\r\nx=\xe9")
             : ini;
         QCOMPARE(sim.read("system/Arvandel.ini"), expectedIni);
+    }
+
+    // The plan on a real configuration root and query catalogue.
+    void withTheConfiguration()
+    {
+        SimTree sim;
+        QVERIFY(sim.isValid());
+        CNavGlobalVar &config = *CNavGlobalVar::instance();
+        config.init(sim.simDir());
+        QVERIFY(!config.dbGEN.isEmpty());
+        QSqlDatabase gen = QSqlDatabase::database(config.dbGEN);
+        QVariantMap apt = FixtureDb::distinctRow("APT", 1);
+        apt["ukey"] = "LFPO";
+        apt["alat"] = 175464.0;
+        apt["alon"] = 8565.5;
+        apt["aele"] = 291;
+        QVERIFY(FixtureDb::insertRow(gen, "APT", apt));
+
+        CNavPlanEnvironment env(&config);
+        CFlightPlan plan(nullptr, 0, &env);
+        CFpWaypoint *first = point(plan, "LFPO");
+        first->usage = "airp";
+        first->name = "Paris Orly";
+        first->dbKey = "LFPO";
+        plan.m_points << first << point(plan, "LFMN");
+        {
+            // No runway row is no SQL failure: no box, the airport's own position.
+            ModalDialogHelper dialogs;
+            dialogs.arm();
+            plan.startPosition("LFPO");
+            QCOMPARE(dialogs.seenCount(), 0);
+            QCOMPARE(plan.m_start.latitude, 175464.0);
+            QCOMPARE(plan.m_start.elevation, 291);
+        }
+
+        plan.m_start.heading = 270;
+        QVERIFY(plan.saveSit("PARIS ORLY.SIT"));
+        QFile sit(sim.savedSimulationsDir() + "/PARIS ORLY.SIT");
+        QVERIFY(sit.open(QIODevice::ReadOnly));
+        QCOMPARE(sit.readAll(), fixture("lfpo.sit"));
+
+        QVERIFY(plan.saveFpl("LFPO_LFMN.FPL"));
+        QVERIFY(QFile::exists(sim.flightplanDir() + "/LFPO_LFMN.FPL"));
+
+        {
+            // A failed runway statement is reported once, by the catalogue.
+            QSqlQuery drop(gen);
+            QVERIFY(drop.exec("DROP TABLE RWY"));
+            ModalDialogHelper dialogs;
+            dialogs.answerMessageBox(QMessageBox::Ok);
+            dialogs.arm();
+            plan.startPosition("LFPO");
+            QCOMPARE(dialogs.seenCount(), 1);
+            QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("SQL Error"));
+            QCOMPARE(plan.m_start.latitude, 0.0);
+        }
     }
 };
 

@@ -21,9 +21,11 @@
 
 #include "appversion.h"
 #include "brisanelstartup.h"
+#include "cflightplan.h"
 #include "cnavglobalvar.h"
 #include "mainwindow.h"
 #include "modaldialog.h"
+#include "podwriter.h"
 #include "simtree.h"
 #include "ui_mainwindow.h"
 
@@ -97,6 +99,10 @@ private slots:
     void contextMenus();
     void planCommandsSwitch();
     void shortcuts();
+    void layerActions();
+    void aircraftDock();
+    void aboutBox();
+    void programStartsOnTree();
     void debugLogLines_data();
     void debugLogLines();
 
@@ -164,8 +170,11 @@ void TestMainWindow::constructionWithoutDialog()
     QCOMPARE(window.toolBarArea(child<QToolBar>(window, "mainToolBar")), Qt::LeftToolBarArea);
     QCOMPARE(child<QToolBar>(window, "mainToolBar")->actions().size(), 13); // separator + 12 layers
 
-    // The databases of the tree were opened under their file names.
+    // The databases of the tree were opened under their file names; the plan shows in the grid.
     CNavGlobalVar *settings = CNavGlobalVar::instance();
+    QVERIFY(settings->m_flightPlan);
+    QCOMPARE(settings->m_flightPlan->m_grid, child<QTableWidget>(window, "fltplnGrid"));
+    QCOMPARE(settings->m_flightPlan->m_start.latitude, 0.0);
     QCOMPARE(QDir(settings->dirTolmar).canonicalPath(), QDir(tree.simDir()).canonicalPath());
     QCOMPARE(settings->dbGEN, QStringLiteral("GEN.db"));
     QVERIFY(QSqlDatabase::database(settings->dbGEN, false).isOpen());
@@ -571,6 +580,158 @@ void TestMainWindow::shortcuts()
 
     QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!window.isVisible());
+}
+
+void TestMainWindow::programStartsOnTree()
+{
+    QTemporaryDir work;
+    SimTree::Options options;
+    options.settingsContents = settingsText(work.path());
+    SimTree tree(options);
+    QVERIFY(tree.isValid());
+    const QString log = QDir(tree.workingDir()).filePath(QStringLiteral("brisanel_debug.log"));
+    {
+        QFile old(log);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("left by an earlier run\n");
+    }
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(tree.workingDir());
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/brisanel"), QStringList());
+    QVERIFY(program.waitForStarted());
+    // A dialog would stop the start-up before its last line.
+    QByteArray output;
+    QElapsedTimer clock;
+    clock.start();
+    while (!output.contains("Start ended") && clock.elapsed() < 30000 && program.state() == QProcess::Running) {
+        program.waitForReadyRead(500);
+        output += program.readAll();
+    }
+    QVERIFY2(output.contains("Start ended"), output.constData());
+    QVERIFY(output.contains("locale"));
+    QVERIFY(!QFileInfo::exists(log));
+    program.kill();
+    program.waitForFinished();
+    QVERIFY(!QFileInfo::exists(log));
+}
+
+void TestMainWindow::layerActions()
+{
+    QTemporaryDir work;
+    SimTree::Options options;
+    options.settingsContents = settingsText(
+        work.path(), QStringLiteral("[view]\nshowNdbRte=true\nshowNdbTerm=false\nshowBoundary=true\nshowDock=false\n"));
+    SimTree tree(options);
+    QVERIFY(QDir::setCurrent(tree.workingDir()));
+    {
+        ModalDialogHelper dialogs;
+        dialogs.arm();
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QMap<QString, QAction *> byText;
+        QStringList texts;
+        for (QAction *a : child<QToolBar>(window, "mainToolBar")->actions()) {
+            if (a->isSeparator())
+                continue;
+            texts << a->text();
+            byText.insert(a->text(), a);
+            QVERIFY(a->isCheckable());
+            QVERIFY(!a->icon().isNull());
+        }
+        QCOMPARE(texts, QStringList({"Aéroport", "VOR", "NDB Rte", "NDB Ter", "Waypoint en route",
+                                     "Waypoint terminaux", "Waypoint VFR", "ATS Low", "ATS High", "ATS High/Low",
+                                     "Zone de contôle", "Plein écran"}));
+        QVERIFY(byText["NDB Rte"]->isChecked());
+        QVERIFY(!byText["NDB Ter"]->isChecked());
+        QVERIFY(byText["Zone de contôle"]->isChecked());
+        QVERIFY(!byText["Plein écran"]->isChecked());
+        // The docks are as the form leaves them until the full-screen action is used.
+        QVERIFY(child<QDockWidget>(window, "dockWSearch")->isVisible());
+
+        byText["Plein écran"]->trigger(); // on: docks shown
+        byText["Plein écran"]->trigger(); // off: all six hidden
+        for (QDockWidget *dock : window.findChildren<QDockWidget *>())
+            QVERIFY2(dock->isHidden(), qPrintable(dock->objectName()));
+        byText["ATS High/Low"]->trigger();
+        byText["Zone de contôle"]->trigger();
+        QVERIFY(!CNavGlobalVar::instance()->m_showATSB);
+        QVERIFY(CNavGlobalVar::instance()->m_showATSH);
+    }
+    QSettings saved(tree.settingsPath(), QSettings::IniFormat);
+    QCOMPARE(saved.value("view/showATSB").toBool(), false);
+    QCOMPARE(saved.value("view/showATSH").toBool(), true);
+    QCOMPARE(saved.value("view/showBoundary").toBool(), false);
+    QCOMPARE(saved.value("view/showDock").toBool(), false);
+    QCOMPARE(saved.value("view/showNdbTerm").toBool(), false);
+}
+
+void TestMainWindow::aircraftDock()
+{
+    QTemporaryDir work;
+    SimTree::Options options;
+    options.settingsContents = settingsText(work.path());
+    SimTree tree(options);
+    QVERIFY(QDir::setCurrent(tree.workingDir()));
+    auto svh = [](const char *acid, int cruise) {
+        return QByteArray("<acid>\n") + acid + "\n<048a>\n300\n<043a>\n" + QByteArray::number(cruise)
+               + "\n<044a>\n90\n<CEIL>\n25000\n";
+    };
+    QVERIFY(PodWriter::write(tree.aircraftDir() + "/a/one.pod",
+                             {{"x.NFO", "<make>\nAlpha\n"}, {"x.SVH", svh("F-AAAA", 150)}}));
+    QVERIFY(PodWriter::write(tree.aircraftDir() + "/b/two.POD",
+                             {{"x.NFO", "<make>\nBravo\n"}, {"x.SVH", svh("F-BBBB", 250)}}));
+    ModalDialogHelper dialogs;
+    dialogs.arm();
+    MainWindow window;
+    auto *types = child<QComboBox>(window, "cbAircraftType");
+    QCOMPARE(types->count(), 2);
+    QStringList items = {types->itemText(0), types->itemText(1)};
+    items.sort();
+    QCOMPARE(items, QStringList({"Alpha", "Bravo"}));
+    // The edits belong to the type the combo box shows; the climb rate and cruise altitude keep the plan's 0.
+    const bool alphaFirst = types->itemText(0) == QLatin1String("Alpha");
+    QCOMPARE(child<QLineEdit>(window, "leAircraftNumber")->text(), alphaFirst ? "F-AAAA" : "F-BBBB");
+    QCOMPARE(child<QLineEdit>(window, "leSpeedVert")->text(), QStringLiteral("0"));
+    QCOMPARE(child<QLineEdit>(window, "leAltCruise")->text(), QStringLiteral("0"));
+
+    child<QLineEdit>(window, "leAltCruise")->setText(QStringLiteral("9000"));
+    types->setCurrentIndex(1);
+    QMetaObject::invokeMethod(types, "activated", Q_ARG(int, 1));
+    QCOMPARE(child<QLineEdit>(window, "leAircraftNumber")->text(), alphaFirst ? "F-BBBB" : "F-AAAA");
+    QCOMPARE(child<QLineEdit>(window, "leSpeedCruise")->text(), alphaFirst ? "250" : "150");
+    QCOMPARE(child<QLineEdit>(window, "leAltCruise")->text(), QStringLiteral("9000"));
+
+    // Showing the dock shows the current type again, whatever was typed over it.
+    child<QLineEdit>(window, "leAircraftNumber")->setText(QStringLiteral("typed"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    child<QDockWidget>(window, "dockWAircraft")->raise();
+    QTRY_COMPARE(child<QLineEdit>(window, "leAircraftNumber")->text(), alphaFirst ? "F-BBBB" : "F-AAAA");
+}
+
+void TestMainWindow::aboutBox()
+{
+    QTemporaryDir work;
+    SimTree::Options options;
+    options.settingsContents = settingsText(work.path());
+    SimTree tree(options);
+    QVERIFY(QDir::setCurrent(tree.workingDir()));
+    ModalDialogHelper dialogs;
+    dialogs.arm();
+    MainWindow window;
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    child<QAction>(window, "actionAbout")->trigger();
+    QCOMPARE(dialogs.seenCount(), 1);
+    QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("A propos de Brisanel"));
+    QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("Brisanel\nversion 0.22 novembre 2013"));
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
 }
 
 void TestMainWindow::debugLogLines_data()

@@ -259,6 +259,10 @@ private slots:
         QTest::newRow("added after a last line without line end")
             << QByteArray("a=1\r\nb=2") << "a=1\r\nb=2\r\n" + line + "\r\n";
         QTest::newRow("empty ini") << QByteArray() << line + "\n";
+        QTest::newRow("lone CR ends a line")
+            << QByteArray("startupSituation=old\rkeep=1\r") << line + "\rkeep=1\r";
+        QTest::newRow("empty lines kept") << QByteArray("\n\r\n\nstartupSituation=\n\n")
+                                          << "\n\r\n\n" + line + "\n\n";
         QTest::newRow("other case is another key")
             << QByteArray("StartupSituation=x\n") << "StartupSituation=x\n" + line + "\n";
     }

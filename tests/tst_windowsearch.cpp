@@ -17,7 +17,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QWebView>
@@ -69,7 +68,7 @@ private slots:
     void traceWithoutBlock();
 
 private:
-    // The window on the tree, with a flight plan, and a page that records its calls.
+    // The window on the tree, and a page that records its calls.
     bool openWindow();
     QStringList pageCalls();
 
@@ -78,7 +77,6 @@ private:
     std::unique_ptr<QTemporaryDir> m_work;
     std::unique_ptr<SimTree> m_tree;
     std::unique_ptr<MainWindow> m_window;
-    CFlightPlan *m_ownPlan = nullptr;
 };
 
 void TestWindowSearch::initTestCase()
@@ -137,8 +135,6 @@ void TestWindowSearch::init()
 void TestWindowSearch::cleanup()
 {
     m_window.reset();
-    delete m_ownPlan;
-    m_ownPlan = nullptr;
     QDir::setCurrent(m_startDir);
     for (const QString &name : QSqlDatabase::connectionNames())
         QSqlDatabase::removeDatabase(name);
@@ -156,11 +152,8 @@ bool TestWindowSearch::openWindow()
     m_window = std::make_unique<MainWindow>();
     if (!startDialogs.problems().isEmpty())
         return false;
-    CNavGlobalVar *settings = CNavGlobalVar::instance();
-    if (!settings->m_flightPlan) {
-        m_ownPlan = new CFlightPlan(child<QTableWidget>(*m_window, "fltplnGrid"));
-        settings->m_flightPlan = m_ownPlan;
-    }
+    if (!CNavGlobalVar::instance()->m_flightPlan)
+        return false;
     auto *view = child<QWebView>(*m_window, "map");
     QSignalSpy loaded(view, &QWebView::loadFinished);
     view->setHtml(QString::fromUtf8(stubPage));
@@ -276,7 +269,12 @@ void TestWindowSearch::chosenAircraftFillsThePlan()
     QCOMPARE(type->count(), records.size());
     child<QLineEdit>(*m_window, "leAltCruise")->setText("7500");
 
+    // At start the plan flies the type the combo box shows.
     CFlightPlan *plan = CNavGlobalVar::instance()->m_flightPlan;
+    QCOMPARE(type->currentIndex(), 0);
+    QCOMPARE(plan->m_aircraftInfo->make, records.at(0).make);
+    QCOMPARE(plan->m_aircraftInfo->speedCruise, records.at(0).speedCruise);
+
     QVERIFY(QMetaObject::invokeMethod(m_window.get(), "on_cbAircraftType_activated", Q_ARG(int, 1)));
     QCOMPARE(plan->m_aircraftInfo->make, records.at(1).make);
     QCOMPARE(plan->m_aircraftInfo->speedCruise, records.at(1).speedCruise);

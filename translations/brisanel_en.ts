@@ -363,6 +363,34 @@ p, li { white-space: pre-wrap; }
         <source>version %1</source>
         <translation>version %1</translation>
     </message>
+    <message>
+        <source>Enregistrement point de départ</source>
+        <translation>Saving the start point</translation>
+    </message>
+    <message>
+        <source>Vous devez choisir un aéroport en première ligne.</source>
+        <translation>You must choose an airport on the first line.</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 n&apos;a pas pu être enregistré.</source>
+        <translation>The file %1 could not be saved.</translation>
+    </message>
+    <message>
+        <source>Enregistrement position initiale</source>
+        <translation>Saving the initial position</translation>
+    </message>
+    <message>
+        <source>Voulez vous définir %1 comme départ dans Arvandel ?</source>
+        <translation>Do you want to set %1 as the departure in Arvandel?</translation>
+    </message>
+    <message>
+        <source>Ouvrir un POD</source>
+        <translation>Open a POD</translation>
+    </message>
+    <message>
+        <source>Fichier POD (*pod)</source>
+        <translation>POD file (*pod)</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -385,6 +413,14 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Waypoint</source>
         <translation>Waypoint</translation>
+    </message>
+    <message>
+        <source>Ouvrir un plan de vol existant</source>
+        <translation>Open an existing flight plan</translation>
+    </message>
+    <message>
+        <source>Fichier plan de vol (*.fpl)</source>
+        <translation>Flight plan file (*.fpl)</translation>
     </message>
 </context>
 <context>
