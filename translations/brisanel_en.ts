@@ -391,6 +391,32 @@ p, li { white-space: pre-wrap; }
         <source>Fichier POD (*pod)</source>
         <translation>POD file (*pod)</translation>
     </message>
+    <message>
+        <source>Voies aériennes</source>
+        <translation>Airways</translation>
+    </message>
+    <message>
+        <source>Le point %1 n&apos;appartient à aucune voie aérienne</source>
+        <translation>The point %1 is on no airway</translation>
+    </message>
+    <message>
+        <source>Voie aérienne</source>
+        <translation>Airway</translation>
+    </message>
+    <message>
+        <source>Liste des voies passant par le point %1</source>
+        <translation>Airways through the point %1</translation>
+    </message>
+    <message>
+        <source>Trajectoire avion</source>
+        <translation>Aircraft track</translation>
+    </message>
+    <message>
+        <source>Impossible de se connecter à Arvandel.
+Assurez vous de l&apos;avoir démarré.</source>
+        <translation>Cannot connect to Arvandel.
+Make sure it is running.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
