@@ -302,12 +302,6 @@ void MainWindow::sTraceAircraft() {}
 
 // Flight plan.
 
-bool MainWindow::confirmNewFlightPlan() { return true; }
-void MainWindow::showSidStarOnMap(const QString &) {}
-void MainWindow::fillSidStarTrees(const QString &) {}
-void MainWindow::on_btnNewFlightPlan_clicked() {}
-void MainWindow::on_btnSaveFlightPlan_clicked() {}
-void MainWindow::on_btnLoadFlightPlan_clicked() {}
 void MainWindow::on_btnStartPos_clicked()
 {
     runStartCommand(this, m_settings->m_flightPlan);
@@ -319,26 +313,6 @@ void MainWindow::on_spInertial_valueChanged(int arg1)
     start.heading = arg1;
     sAddSitToFp(start.latitude / 3600, start.longitude / 3600);
 }
-
-void MainWindow::on_btnCreateSID_clicked() {}
-void MainWindow::on_btnCreateSTAR_clicked() {}
-void MainWindow::on_fltplnGrid_cellClicked(int, int) {}
-void MainWindow::on_fltplnGrid_currentCellChanged(int, int, int, int) {}
-void MainWindow::on_treeWFound_itemDoubleClicked(QTreeWidgetItem *, int) {}
-void MainWindow::on_treeWSid_itemClicked(QTreeWidgetItem *, int) {}
-void MainWindow::on_treeWStar_itemClicked(QTreeWidgetItem *, int) {}
-void MainWindow::on_btnAddSid_clicked() {}
-void MainWindow::on_btnAddStar_clicked() {}
-void MainWindow::on_pbDelAllSID_clicked() {}
-void MainWindow::on_pbDelAllSTAR_clicked() {}
-void MainWindow::sFpCenterAt() {}
-void MainWindow::sFpLineDel() {}
-void MainWindow::sFpLineUp() {}
-void MainWindow::sFpLineDown() {}
-void MainWindow::sAddAptToFp(const QString &) {}
-void MainWindow::sAddNavToFp(const QString &) {}
-void MainWindow::sAddWptToFp(const QString &) {}
-void MainWindow::sAddNewWptToFp(const QString &, double, double) {}
 
 void MainWindow::sAddSitToFp(double latD, double lonD)
 {

@@ -17,6 +17,7 @@ class CNavPlug;
 class CPlanEnvironment;
 class QAction;
 class QLabel;
+class QTreeWidget;
 class QTreeWidgetItem;
 class Ui_MainWindow;
 class myWebPage;
@@ -137,6 +138,14 @@ private:
     void loadAircraft();
     // Stores the layer action's state in its switch and sends the page its command.
     void applyLayer(int layer);
+
+    // Plan editing and SID/STAR helpers.
+    void redrawPlan();
+    void insertPickedPoint(CFpWaypoint *point);
+    void addProcedureToPlan(QTreeWidget *tree, bool star);
+    void resetSidStarTitles();
+    void createProcedure(bool star);
+    void removeProcedureNode(QTreeWidget *tree);
 
     CNavGlobalVar *m_settings = nullptr;
     QLabel *m_lblData = nullptr;
