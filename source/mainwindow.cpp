@@ -320,18 +320,6 @@ void MainWindow::sAddSitToFp(double latD, double lonD)
                                     m_settings->m_flightPlan->m_start.heading));
 }
 
-// Navigation data editing.
-
-void MainWindow::sAddWptToDB(const QString &, double, double) {}
-void MainWindow::sAddNavToDB(const QString &, double, double) {}
-void MainWindow::sDelNavFromDB(const QString &) {}
-void MainWindow::sDelWptFromDB(const QString &) {}
-int MainWindow::askDeleteData(const QString &, const QString &) { return QMessageBox::Cancel; }
-void MainWindow::delSIDSTAR(QTreeWidgetItem *, bool) {}
-void MainWindow::delAllSIDSTAR(const QString &) {}
-void MainWindow::on_pbDelSID_clicked() {}
-void MainWindow::on_pbDelSTAR_clicked() {}
-
 // Menus.
 
 void MainWindow::on_actionAbout_triggered()
