@@ -17,6 +17,7 @@ class CAircraftTrace;
 class CPlanEnvironment;
 class QAction;
 class QLabel;
+class QTreeWidget;
 class QTreeWidgetItem;
 class Ui_MainWindow;
 class myWebPage;
@@ -87,7 +88,7 @@ public slots:
     void sDelWptFromDB(const QString &title);
     void sATS(const QString &wptName, const QString &navName);
     int askDeleteData(const QString &boxTitle, const QString &boxMsg);
-    void delSIDSTAR(QTreeWidgetItem *sidstar, bool sid);
+    bool delSIDSTAR(QTreeWidgetItem *sidstar, bool sid);
     void delAllSIDSTAR(const QString &aptKey);
 
 private slots:
@@ -142,6 +143,14 @@ private:
     void applyAircraftToPlan(int index);
     // Stores the layer action's state in its switch and sends the page its command.
     void applyLayer(int layer);
+
+    // Plan editing and SID/STAR helpers.
+    void redrawPlan();
+    void insertPickedPoint(CFpWaypoint *point);
+    void addProcedureToPlan(QTreeWidget *tree, bool star);
+    void resetSidStarTitles();
+    void createProcedure(bool star);
+    void removeProcedureNode(QTreeWidget *tree);
 
     CNavGlobalVar *m_settings = nullptr;
     QLabel *m_lblData = nullptr;

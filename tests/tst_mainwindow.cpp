@@ -571,8 +571,11 @@ void TestMainWindow::shortcuts()
     auto *load = child<QAction>(window, "menuLoadFlightPlan");
     QCOMPARE(load->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
     QSignalSpy loadFired(load, &QAction::triggered);
+    dialogs.answerReject(); // the load's file dialog
     QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(loadFired.count(), 1);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
 
     QSignalSpy newFired(child<QAction>(window, "menuNewFlightPlan"), &QAction::triggered);
     QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cfpwaypoint.h"
+#include "cglobalvar.h"
 #include "planfiles.h"
 
 namespace {
@@ -271,6 +272,30 @@ private slots:
         QFETCH(QByteArray, ini);
         QFETCH(QByteArray, expected);
         QCOMPARE(withStartupSituation(ini, "startupSituation=Saved Simulations/PARIS ORLY.SIT"), expected);
+    }
+
+    // The simulator reads "." decimals: a French user's default locale changes nothing.
+    void filesUnderFrenchLocale()
+    {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        struct Restore { ~Restore() { QLocale::setDefault(QLocale::c()); } } restore;
+        QCOMPARE(QLocale().toString(1.5), QStringLiteral("1,5"));
+
+        Store store;
+        QList<CFpWaypoint *> points;
+        twoPoints(store, points);
+        QTemporaryDir dir;
+        const QString fpl = dir.filePath("LFPO_27.fpl");
+        QVERIFY(writeTextPieces(fpl, fplTextPieces(points, 3, 12000)));
+        QCOMPARE(readAll(fpl), fixture("two-points.fpl"));
+        Store readStore;
+        QCOMPARE(describe(readText(readAll(fpl), readStore)), QString(kGoldenPoints));
+
+        CGlobalVar root;
+        const QString sit = dir.filePath("PARIS ORLY.SIT");
+        QVERIFY(writeTextPieces(sit, sitTextPieces("LFPO", root.formatLatitude(175464, true),
+                                                   root.formatLongitude(8565.5, true), 291, 270)));
+        QCOMPARE(readAll(sit), fixture("lfpo.sit"));
     }
 
     void writeFailures()

@@ -1,0 +1,414 @@
+// The main window's plan commands: points picked on the map or in the search results,
+// procedures added to the plan, row moves and deletion, the altitude carried down the
+// plan, new/load/save; and the SID/STAR docks: trees, map display, creation.
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QDebug>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTreeWidget>
+
+#include <cmath>
+
+#include "cflightplan.h"
+#include "cfpwaypoint.h"
+#include "cnavglobalvar.h"
+#include "geo.h"
+#include "sidstar.h"
+#include "sqlmgr.h"
+
+namespace {
+
+// The database key of a navaid or waypoint marker title "name-key[-...]".
+QString keyOfTitle(const QString &title)
+{
+    return title.split(QLatin1Char('-')).value(1);
+}
+
+constexpr int altitudeColumn = 9;
+
+} // namespace
+
+// Plan points from the map.
+
+void MainWindow::redrawPlan()
+{
+    runJavaScript(m_settings->m_flightPlan->refresh());
+}
+
+void MainWindow::insertPickedPoint(CFpWaypoint *point)
+{
+    const int row = ui->fltplnGrid->currentRow() + 1;
+    m_settings->m_flightPlan->insertPoint(point, row);
+    redrawPlan();
+    ui->fltplnGrid->setCurrentCell(row, 1);
+    ui->dockWFlightPlan->raise();
+}
+
+void MainWindow::sAddAptToFp(const QString &param)
+{
+    QSqlQuery q(QSqlDatabase::database(m_settings->dbGEN));
+    m_settings->sqlMgr->selectAPT(param, true, q);
+    if (!q.first())
+        return;
+    CFlightPlan *plan = m_settings->m_flightPlan;
+    CFpWaypoint *point = plan->newPoint();
+    point->loadAirport(q);
+
+    if (ui->fltplnGrid->currentRow() == -1) {
+        plan->m_start = plan->startPosition(point->dbKey);
+        sAddSitToFp(plan->m_start.latitude / 3600, plan->m_start.longitude / 3600);
+    }
+    insertPickedPoint(point);
+    enableFpActions(true);
+}
+
+void MainWindow::sAddNavToFp(const QString &param)
+{
+    QSqlQuery q(QSqlDatabase::database(m_settings->dbGEN));
+    m_settings->sqlMgr->selectNAV(keyOfTitle(param), true, q);
+    if (!q.first())
+        return;
+    CFpWaypoint *point = m_settings->m_flightPlan->newPoint();
+    point->loadNavaid(q);
+    insertPickedPoint(point);
+}
+
+void MainWindow::sAddWptToFp(const QString &param)
+{
+    QSqlQuery q(QSqlDatabase::database(m_settings->dbWPT));
+    m_settings->sqlMgr->selectWPT(keyOfTitle(param), true, q);
+    if (!q.first())
+        return;
+    CFpWaypoint *point = m_settings->m_flightPlan->newPoint();
+    point->loadWaypoint(q);
+    insertPickedPoint(point);
+}
+
+void MainWindow::sAddNewWptToFp(const QString &param, double latD, double lonD)
+{
+    // A position that is no number would spread NaN through every leg of the plan.
+    if (!std::isfinite(latD) || !std::isfinite(lonD)) {
+        qWarning() << Q_FUNC_INFO << "no position:" << latD << lonD;
+        return;
+    }
+    CFlightPlan *plan = m_settings->m_flightPlan;
+    ++plan->m_wptCounter;
+    CFpWaypoint *point = plan->newPoint();
+    point->latitude = latD * 3600;
+    point->longitude = wrapLongitudeArcsec(lonD * 3600);
+    point->kind = QStringLiteral("uswp");
+    // Both pieces at once: a '%' in the prefix is no place marker.
+    point->name = QStringLiteral("%1%2").arg(param, QStringLiteral("%1").arg(plan->m_wptCounter, 3, 10,
+                                                                              QLatin1Char('0')));
+    point->ident = point->name;
+    point->dbKey = QStringLiteral("NONE");
+    point->usage = QStringLiteral("uswp");
+    insertPickedPoint(point);
+}
+
+// Search results and procedures into the plan.
+
+void MainWindow::on_treeWFound_itemDoubleClicked(QTreeWidgetItem *item, int)
+{
+    if (!item)
+        return;
+    CFlightPlan *plan = m_settings->m_flightPlan;
+    bool isNumber = false;
+    const int index = item->text(5).toInt(&isNumber, 10);
+    if (!isNumber || index < 0 || index >= plan->m_found.size())
+        return;
+
+    int row = ui->fltplnGrid->currentRow();
+    int position = row + 1;
+    if (row == -1) {
+        enableFpActions(true);
+        row = 0;
+        position = 1;
+    }
+    // The found list's own record: the plan and the search results share it.
+    plan->insertPoint(plan->m_found.at(index), position);
+    redrawPlan();
+    ui->dockWFlightPlan->raise();
+    on_fltplnGrid_cellClicked(row, 2);
+}
+
+void MainWindow::addProcedureToPlan(QTreeWidget *tree, bool star)
+{
+    const QList<QTreeWidgetItem *> selected = tree->selectedItems();
+    if (selected.size() != 1)
+        return;
+    const int row = ui->fltplnGrid->currentRow();
+    // A point item has no name: nothing to look up.
+    const QString name = selected.first()->text(0);
+    CFlightPlan *plan = m_settings->m_flightPlan;
+
+    if (!name.isEmpty()) {
+        QSqlQuery q(QSqlDatabase::database(m_settings->dbROUTE));
+        m_settings->sqlMgr->selectSIDSTAR(name, true, q);
+        int position = row == -1 ? 0 : (star ? row : row + 1);
+        if (q.first()) {
+            do {
+                if (q.value(SidStarCol::swpt).toInt() == 0)
+                    continue; // the procedure's airport
+                CFpWaypoint *point = plan->newPoint();
+                point->loadSidStarPoint(q);
+                plan->insertPoint(point, position++);
+            } while (q.next());
+        }
+    }
+    clearSidStarOnMap();
+    redrawPlan();
+    ui->dockWFlightPlan->raise();
+}
+
+void MainWindow::on_btnAddSid_clicked()
+{
+    addProcedureToPlan(ui->treeWSid, false);
+}
+
+void MainWindow::on_btnAddStar_clicked()
+{
+    addProcedureToPlan(ui->treeWStar, true);
+}
+
+// Grid context commands.
+
+void MainWindow::sFpCenterAt()
+{
+    CFpWaypoint *point = m_settings->m_flightPlan->m_points.value(ui->fltplnGrid->currentRow());
+    if (point)
+        centerOnPoint(point);
+}
+
+void MainWindow::sFpLineDel()
+{
+    CFlightPlan *plan = m_settings->m_flightPlan;
+    const int row = ui->fltplnGrid->currentRow();
+    plan->removePoint(row);
+    qDebug() << Q_FUNC_INFO << "row" << row;
+    if (plan->m_points.isEmpty()) {
+        ui->fltplnGrid->setRowCount(0);
+        runJavaScript(QStringLiteral("clearFP()"));
+    } else {
+        redrawPlan();
+    }
+}
+
+void MainWindow::sFpLineUp()
+{
+    const int row = ui->fltplnGrid->currentRow();
+    m_settings->m_flightPlan->moveUp(row);
+    redrawPlan();
+    if (row != -1)
+        on_fltplnGrid_cellClicked(row, 2);
+}
+
+void MainWindow::sFpLineDown()
+{
+    const int row = ui->fltplnGrid->currentRow();
+    m_settings->m_flightPlan->moveDown(row);
+    redrawPlan();
+    if (row != -1)
+        on_fltplnGrid_cellClicked(row, 2);
+}
+
+void MainWindow::on_fltplnGrid_currentCellChanged(int, int, int previousRow, int previousColumn)
+{
+    // The grid still reports cells while the window is being taken down.
+    if (previousColumn != altitudeColumn || !m_settings)
+        return;
+    CFlightPlan *plan = m_settings->m_flightPlan;
+    // While the grid loses rows it reports cells the plan no longer has: leave it alone.
+    if (!plan || previousRow < 0 || previousRow >= plan->m_points.size())
+        return;
+    const QTableWidgetItem *item = ui->fltplnGrid->item(previousRow, altitudeColumn);
+    if (!item)
+        return;
+    const int altitude = item->text().toInt(); // not a whole number: 0
+    for (int i = previousRow; i <= plan->m_points.size() - 2; ++i)
+        plan->m_points[i]->altitude = altitude;
+    plan->refresh();
+}
+
+// New, load, save.
+
+bool MainWindow::confirmNewFlightPlan()
+{
+    CFlightPlan *plan = m_settings->m_flightPlan;
+    if (plan->m_points.isEmpty())
+        return true;
+    const QMessageBox::StandardButton answer =
+        QMessageBox::warning(this, tr("Nouveau plan de vol"), tr("Voulez vous effacer le plan de vol en cours ?"),
+                             QMessageBox::Ok | QMessageBox::Cancel);
+    if (answer != QMessageBox::Ok)
+        return false;
+    plan->clear();
+    ui->fltplnGrid->setRowCount(0);
+    runJavaScript(QStringLiteral("clearFP();"));
+    clearSidStarOnMap();
+    return true;
+}
+
+void MainWindow::resetSidStarTitles()
+{
+    ui->dockWSid->setWindowTitle(QStringLiteral("SID : "));
+    ui->dockWStar->setWindowTitle(QStringLiteral("STAR : "));
+}
+
+void MainWindow::on_btnNewFlightPlan_clicked()
+{
+    if (!confirmNewFlightPlan())
+        return;
+    ui->dockWFlightPlan->raise();
+    resetSidStarTitles();
+    enableFpActions(false);
+}
+
+void MainWindow::on_btnLoadFlightPlan_clicked()
+{
+    if (!confirmNewFlightPlan())
+        return;
+    runJavaScript(m_settings->m_flightPlan->loadFpl());
+    ui->dockWFlightPlan->raise();
+    resetSidStarTitles();
+    enableFpActions(true);
+}
+
+void MainWindow::on_btnSaveFlightPlan_clicked()
+{
+    CFlightPlan *plan = m_settings->m_flightPlan;
+    const QString title = tr("Enregistrement plan de vol");
+    if (plan->m_points.size() < 2) {
+        QMessageBox::warning(this, title, tr("Un plan de vol doit comporté au moins deux points"), QMessageBox::Ok);
+        return;
+    }
+    const QString fileName =
+        QStringLiteral("%1_%2.fpl").arg(plan->m_points.first()->ident, plan->m_points.last()->ident).toUpper();
+    if (plan->saveFpl(fileName))
+        QMessageBox::information(this, title, tr("Le plan de vol %1 a été enregistré").arg(fileName),
+                                 QMessageBox::Ok);
+    else
+        QMessageBox::warning(this, title, tr("Le fichier %1 n'a pas pu être enregistré.").arg(fileName),
+                             QMessageBox::Ok);
+    on_btnStartPos_clicked();
+}
+
+// SID/STAR docks.
+
+void MainWindow::on_fltplnGrid_cellClicked(int row, int)
+{
+    const CFpWaypoint *point = m_settings->m_flightPlan->m_points.value(row);
+    if (!point || point->usage != QLatin1String("airp"))
+        return;
+    ui->treeWSid->clear();
+    ui->treeWStar->clear();
+    fillSidStarTrees(point->dbKey);
+    ui->dockWSid->setWindowTitle(QStringLiteral("SID : %1").arg(point->ident));
+    ui->dockWStar->setWindowTitle(QStringLiteral("STAR : %1").arg(point->ident));
+}
+
+void MainWindow::fillSidStarTrees(const QString &airportKey)
+{
+    QSqlQuery q(QSqlDatabase::database(m_settings->dbROUTE));
+    m_settings->sqlMgr->selectSIDSTAR(airportKey, true, q);
+    if (!q.first())
+        return;
+    addProceduresToTrees(q, ui->treeWSid, ui->treeWStar);
+}
+
+void MainWindow::showSidStarOnMap(const QString &name)
+{
+    clearSidStarOnMap();
+    QSqlQuery q(QSqlDatabase::database(m_settings->dbROUTE));
+    m_settings->sqlMgr->selectSIDSTAR(name, true, q);
+    if (!q.first())
+        return;
+    runJavaScript(procedureMapScript(q));
+}
+
+void MainWindow::on_treeWSid_itemClicked(QTreeWidgetItem *item, int)
+{
+    if (!item)
+        return;
+    QTreeWidgetItem *procedure = item->parent() ? item->parent() : item;
+    showSidStarOnMap(procedure->text(0));
+}
+
+void MainWindow::on_treeWStar_itemClicked(QTreeWidgetItem *item, int column)
+{
+    on_treeWSid_itemClicked(item, column);
+}
+
+void MainWindow::createProcedure(bool star)
+{
+    const QList<CFpWaypoint *> &points = m_settings->m_flightPlan->m_points;
+    if (points.isEmpty())
+        return;
+    const int anchorRow = star ? points.size() - 1 : 0;
+    const CFpWaypoint *anchor = points.at(anchorRow);
+    if (anchor->usage != QLatin1String("airp")) {
+        if (star)
+            QMessageBox::warning(this, tr("Création d'un STAR"), tr("Le nouveau STAR doit finir par un aéroport"),
+                                 QMessageBox::Ok);
+        else
+            QMessageBox::warning(this, tr("Création d'un SID"), tr("Le nouveau SID doit commencé par un aéroport"),
+                                 QMessageBox::Ok);
+        return;
+    }
+
+    bool accepted = false;
+    const QString name = star ? QInputDialog::getText(this, tr("Nouveau STAR"), tr("Nom du STAR"),
+                                                      QLineEdit::Normal, QString(), &accepted)
+                              : QInputDialog::getText(this, tr("Nouveau SID"), tr("Nom du SID"),
+                                                      QLineEdit::Normal, QString(), &accepted);
+    if (!accepted || name.isEmpty())
+        return;
+
+    const bool written =
+        writeProcedure(*m_settings->sqlMgr, QSqlDatabase::database(m_settings->dbROUTE), name, anchor->dbKey,
+                       star ? ProcedureKind::Star : ProcedureKind::Sid, points);
+
+    on_fltplnGrid_cellClicked(star ? ui->fltplnGrid->rowCount() - 1 : 0, 1);
+    // A failure has been reported by the SQL error box; nothing was changed.
+    if (!written)
+        return;
+    if (star)
+        QMessageBox::information(this, tr("Enregistrement STAR"), tr("Le STAR %1 a été enregistré").arg(name),
+                                 QMessageBox::Ok);
+    else
+        QMessageBox::information(this, tr("Enregistrement SID"), tr("Le SID %1 a été enregistré").arg(name),
+                                 QMessageBox::Ok);
+}
+
+void MainWindow::on_btnCreateSID_clicked()
+{
+    createProcedure(false);
+}
+
+void MainWindow::on_btnCreateSTAR_clicked()
+{
+    createProcedure(true);
+}
+
+void MainWindow::removeProcedureNode(QTreeWidget *tree)
+{
+    const QList<QTreeWidgetItem *> selected = tree->selectedItems();
+    if (selected.size() != 1)
+        return;
+    QTreeWidgetItem *item = selected.first();
+    delete (item->parent() ? item->parent() : item);
+}
+
+void MainWindow::on_pbDelAllSID_clicked()
+{
+    removeProcedureNode(ui->treeWSid);
+}
+
+void MainWindow::on_pbDelAllSTAR_clicked()
+{
+    removeProcedureNode(ui->treeWStar);
+}

@@ -1,0 +1,154 @@
+#include "sidstar.h"
+
+#include <QBrush>
+#include <QIcon>
+#include <QSqlQuery>
+#include <QTreeWidget>
+#include <QVariant>
+
+#include <cmath>
+
+#include "cfpwaypoint.h"
+#include "fielddefs.h"
+#include "geo.h"
+#include "scripttext.h"
+#include "sqlmgr.h"
+
+namespace {
+
+// A null QString would bind as SQL NULL.
+QString bindable(const QString &text)
+{
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
+
+QString insertStatement()
+{
+    QStringList columns;
+    QStringList marks;
+    for (const FieldDef &f : fieldsSIDSTAR) {
+        columns << f.code;
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT OR REPLACE INTO SIDSTAR (%1) VALUES (%2)")
+        .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+}
+
+bool runStatement(SqlMgr &sql, QSqlQuery &q, const QString &statement)
+{
+    if (q.exec(statement))
+        return true;
+    sql.showError(q);
+    return false;
+}
+
+} // namespace
+
+int procedurePointType(const CFpWaypoint &point)
+{
+    if (point.usage == QLatin1String("snav"))
+        return point.navaidType;
+    if (point.usage == QLatin1String("uswp"))
+        return 4096;
+    return 0; // "airp" and anything unknown
+}
+
+QStringList procedureRowValues(const QString &name, const QString &airportKey, ProcedureKind kind, int index,
+                               const CFpWaypoint &point)
+{
+    const QString sequence = QString::number(10 * (index + 1));
+    return QStringList{QStringLiteral("0"),
+                       name + sequence,
+                       bindable(airportKey),
+                       bindable(name),
+                       sequence,
+                       QString::number(static_cast<int>(kind)),
+                       bindable(point.ident),
+                       QString::number(procedurePointType(point)),
+                       QString::number(point.elevation),
+                       QString::number(point.latitude, 'f', 3),
+                       QString::number(point.longitude, 'f', 3)};
+}
+
+bool writeProcedure(SqlMgr &sql, const QSqlDatabase &route, const QString &name, const QString &airportKey,
+                    ProcedureKind kind, const QList<CFpWaypoint *> &points)
+{
+    // The old rows go first; without the transaction a failing insert would leave the
+    // procedure neither old nor new.
+    QSqlQuery q(route);
+    if (!runStatement(sql, q, QStringLiteral("BEGIN")))
+        return false;
+
+    bool ok = sql.deleteSIDSTARByStrm(name, q);
+    if (ok && !q.prepare(insertStatement())) {
+        sql.showError(q);
+        ok = false;
+    }
+    for (int i = 0; ok && i < points.size(); ++i) {
+        const QStringList values = procedureRowValues(name, airportKey, kind, i, *points[i]);
+        for (int c = 0; c < values.size(); ++c)
+            q.bindValue(c, values[c]);
+        if (!q.exec()) {
+            sql.showError(q);
+            ok = false;
+        }
+    }
+    if (ok)
+        return runStatement(sql, q, QStringLiteral("COMMIT"));
+
+    QSqlQuery rollback(route);
+    rollback.exec(QStringLiteral("ROLLBACK"));
+    return false;
+}
+
+QString procedurePointIcon(int swpt)
+{
+    switch (swpt) {
+    case 0: return QStringLiteral(":/icon/images/Img08.bmp");
+    case 1:
+    case 17: return QStringLiteral(":/icon/images/Img05.bmp");
+    case 8: return QStringLiteral(":/icon/images/Img03.bmp");
+    case 4096: return QStringLiteral(":/icon/images/Img35.bmp");
+    default: return QString();
+    }
+}
+
+void addProceduresToTrees(QSqlQuery &q, QTreeWidget *sidTree, QTreeWidget *starTree)
+{
+    if (!q.isValid())
+        return;
+    QTreeWidgetItem *procedure = nullptr;
+    do {
+        if (q.value(SidStarCol::sqnm).toInt() == 10) {
+            QTreeWidget *tree = q.value(SidStarCol::styp).toInt() == 1 ? starTree : sidTree;
+            procedure = new QTreeWidgetItem(tree);
+            procedure->setText(0, q.value(SidStarCol::strm).toString());
+        }
+        if (!procedure)
+            continue;
+        auto *point = new QTreeWidgetItem(procedure);
+        const QString icon = procedurePointIcon(q.value(SidStarCol::swpt).toInt());
+        if (!icon.isEmpty())
+            point->setIcon(0, QIcon(icon));
+        point->setText(1, q.value(SidStarCol::swid).toString());
+        point->setForeground(1, QBrush(Qt::blue));
+    } while (q.next());
+}
+
+QString procedureMapScript(QSqlQuery &q)
+{
+    QStringList commands;
+    if (!q.isValid())
+        return QString();
+    do {
+        CFpWaypoint point;
+        point.loadSidStarPoint(q);
+        const double lon = foldLongitudeArcsec(point.longitude);
+        if (!std::isfinite(point.latitude) || !std::isfinite(lon))
+            continue;
+        commands << QStringLiteral("addPointToSS(new google.maps.LatLng(") + jsDegrees(point.latitude)
+                        + QLatin1Char(',') + jsDegrees(lon) + QStringLiteral("),") + jsString(point.name)
+                        + QLatin1Char(')');
+    } while (q.next());
+    return commands.join(QLatin1Char(';'));
+}

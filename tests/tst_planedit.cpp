@@ -1,0 +1,638 @@
+// The main window's plan commands on a simulator tree, with the page's calls recorded.
+#include <QtTest>
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+#include <limits>
+
+#include "planwindow.h"
+
+namespace {
+
+const QString planTitle = QStringLiteral("Enregistrement plan de vol");
+
+// The plan script as the page sees it: one call per point between clearFP and pushFP.
+QStringList planCalls(const QStringList &points)
+{
+    QStringList calls{QStringLiteral("clearFP()")};
+    for (const QString &p : points)
+        calls << QStringLiteral("addPointToFp(%1)").arg(p);
+    calls << QStringLiteral("pushFP()");
+    return calls;
+}
+
+// A plan point made by the plan, as a loader would leave it.
+CFpWaypoint *makePoint(CFlightPlan *plan, const QString &ident, const QString &usage, double lat = 180000,
+                       double lon = 7200)
+{
+    CFpWaypoint *p = plan->newPoint();
+    p->ident = p->name = ident;
+    p->usage = usage;
+    p->dbKey = usage == QLatin1String("airp") ? ident : QStringLiteral("NONE");
+    p->latitude = lat;
+    p->longitude = lon;
+    return p;
+}
+
+QStringList dialogTexts(const ModalDialogHelper &dialogs)
+{
+    QStringList out;
+    for (const ModalDialogHelper::Seen &s : dialogs.seen())
+        out << s.title + QLatin1Char('|') + s.text;
+    return out;
+}
+
+} // namespace
+
+class TestPlanEdit : public QObject
+{
+    Q_OBJECT
+
+    QString m_startDir;
+
+private slots:
+    void init() { m_startDir = QDir::currentPath(); }
+    void cleanup()
+    {
+        QDir::setCurrent(m_startDir);
+        for (const QString &name : QSqlDatabase::connectionNames())
+            QSqlDatabase::removeDatabase(name);
+    }
+
+    void airportIntoEmptyPlan();
+    void unknownTitlesChangeNothing_data();
+    void unknownTitlesChangeNothing();
+    void navaidAndWaypointPicks_data();
+    void navaidAndWaypointPicks();
+    void picksFollowTheCurrentRow();
+    void newUserPoint_data();
+    void newUserPoint();
+    void userPointNames();
+    void searchResultDoubleClick();
+    void proceduresIntoPlan();
+    void procedureSelectionRules();
+    void rowCommands();
+    void altitudeRule();
+    void newPlan();
+    void loadPlan();
+    void savePlan();
+};
+
+void TestPlanEdit::airportIntoEmptyPlan()
+{
+    PlanWindow w;
+    QVERIFY(w.ready());
+    QVERIFY(w.airport("LFPOK", "LFPO", 175464, 8514, 291));
+    QVERIFY(w.runway("LFPOK", "07", 2400, 175400, 8400));
+    QVERIFY(w.runway("LFPOK", "06", 3650, 175500, 8600));
+    QVERIFY(w.airport("LFMLK", "LFML", 156600, 18000));
+    w.child<QDockWidget>("dockWSid")->raise();
+
+    w.window->sAddAptToFp(QStringLiteral("LFPOK"));
+    QCOMPARE(w.planIdents(), QStringList{"LFPO"});
+    QCOMPARE(w.plan->m_points.first()->usage, QStringLiteral("airp"));
+    // The start goes to the high end of the longest runway, drawn before the plan.
+    QCOMPARE(w.plan->m_start.latitude, 175500.0);
+    QCOMPARE(w.plan->m_start.longitude, 8600.0);
+    QCOMPARE(w.takeCalls(), QStringList{"addSitMarker(48.75000,2.38889||72.5)"} + planCalls({"48.74000,2.36500|LFPO NAME"}));
+    QCOMPARE(w.grid()->currentRow(), 0);
+    QCOMPARE(w.grid()->currentColumn(), 1);
+    QCOMPARE(w.planActions(), QList<bool>({true, true, true, true, true}));
+    QCOMPARE(w.frontDock(), QStringLiteral("Plan de vol"));
+
+    // A later airport leaves the start alone and goes after the current row.
+    w.plan->m_start.latitude = 1;
+    w.window->sAddAptToFp(QStringLiteral("LFML"));
+    QCOMPARE(w.planIdents(), QStringList({"LFPO", "LFML"}));
+    QCOMPARE(w.plan->m_start.latitude, 1.0);
+    const QStringList calls = w.takeCalls();
+    QVERIFY2(!calls.join(' ').contains("addSitMarker"), qPrintable(calls.join(' ')));
+    QCOMPARE(w.grid()->currentRow(), 1);
+    QCOMPARE(w.dialogs.seenCount(), 0);
+}
+
+void TestPlanEdit::unknownTitlesChangeNothing_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("airport unknown") << "sAddAptToFp" << "ZZZZ";
+    QTest::newRow("airport by key part") << "sAddAptToFp" << "LFPO-LFPOK";
+    QTest::newRow("navaid without hyphen") << "sAddNavToFp" << "PGS";
+    QTest::newRow("navaid ending with hyphen") << "sAddNavToFp" << "PGS-";
+    QTest::newRow("navaid unknown key") << "sAddNavToFp" << "PGS-NOPE";
+    QTest::newRow("waypoint without hyphen") << "sAddWptToFp" << "ALPHA";
+    QTest::newRow("waypoint unknown key") << "sAddWptToFp" << "ALPHA-NOPE";
+}
+
+void TestPlanEdit::unknownTitlesChangeNothing()
+{
+    QFETCH(QString, slot);
+    QFETCH(QString, title);
+    PlanWindow w;
+    QVERIFY(w.ready());
+    QVERIFY(w.airport("LFPOK", "LFPO", 175464, 8514));
+    QVERIFY(w.navaid("PGS1", "PGS", 1, 180000, 7200));
+    QVERIFY(w.waypoint("ALPHA1", "ALPHA", 180000, 7200));
+
+    QVERIFY(QMetaObject::invokeMethod(w.window.get(), qPrintable(slot), Q_ARG(QString, title)));
+    QVERIFY(w.plan->m_points.isEmpty());
+    QCOMPARE(w.grid()->rowCount(), 0);
+    QCOMPARE(w.takeCalls(), QStringList());
+    QCOMPARE(w.dialogs.seenCount(), 0);
+    QCOMPARE(w.planActions(), QList<bool>({false, false, false, false, false}));
+}
+
+void TestPlanEdit::navaidAndWaypointPicks_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("ident");
+    QTest::addColumn<QString>("usage");
+    QTest::newRow("navaid") << "sAddNavToFp" << "PONTOISE-PGS1" << "PGS" << "snav";
+    QTest::newRow("navaid, further parts ignored") << "sAddNavToFp" << "A-PGS1-B-C" << "PGS" << "snav";
+    QTest::newRow("waypoint") << "sAddWptToFp" << "ALPHA-ALPHA1" << "ALPHA" << "uswp";
+    QTest::newRow("waypoint, empty name part") << "sAddWptToFp" << "-ALPHA1" << "ALPHA" << "uswp";
+}
+
+void TestPlanEdit::navaidAndWaypointPicks()
+{
+    QFETCH(QString, slot);
+    QFETCH(QString, title);
+    QFETCH(QString, ident);
+    QFETCH(QString, usage);
+    PlanWindow w;
+    QVERIFY(w.ready());
+    QVERIFY(w.navaid("PGS1", "PGS", 1, 180000, 7200));
+    QVERIFY(w.waypoint("ALPHA1", "ALPHA", 180000, 7200));
+
+    QVERIFY(QMetaObject::invokeMethod(w.window.get(), qPrintable(slot), Q_ARG(QString, title)));
+    QCOMPARE(w.planIdents(), QStringList{ident});
+    QCOMPARE(w.plan->m_points.first()->usage, usage);
+    QCOMPARE(w.grid()->currentRow(), 0);
+    // Only an airport enables the plan actions.
+    QCOMPARE(w.planActions(), QList<bool>({false, false, false, false, false}));
+    const QStringList calls = w.takeCalls();
+    QCOMPARE(calls.size(), 3);
+    QCOMPARE(calls.first(), QStringLiteral("clearFP()"));
+}
+
+void TestPlanEdit::picksFollowTheCurrentRow()
+{
+    PlanWindow w;
+    QVERIFY(w.ready());
+    QVERIFY(w.navaid("N1", "NAV1", 1, 180000, 7200));
+    QVERIFY(w.navaid("N2", "NAV2", 1, 181000, 7200));
+    QVERIFY(w.waypoint("W1", "WPT1", 182000, 7200));
+    QVERIFY(w.waypoint("W2", "WPT2", 183000, 7200));
+
+    w.window->sAddNavToFp(QStringLiteral("x-N1"));
+    w.window->sAddNavToFp(QStringLiteral("x-N2"));
+    w.window->sAddWptToFp(QStringLiteral("x-W1"));
+    QCOMPARE(w.planIdents(), QStringList({"NAV1", "NAV2", "WPT1"}));
+
+    // A click on the first row puts the next pick right after it.
+    w.grid()->setCurrentCell(0, 2);
+    w.window->sAddWptToFp(QStringLiteral("x-W2"));
+    QCOMPARE(w.planIdents(), QStringList({"NAV1", "WPT2", "NAV2", "WPT1"}));
+    QCOMPARE(w.grid()->currentRow(), 1);
+    QCOMPARE(w.grid()->rowCount(), 4);
+    QCOMPARE(w.grid()->item(1, 1)->text(), QStringLiteral("WPT2"));
+}
+
+void TestPlanEdit::newUserPoint_data()
+{
+    QTest::addColumn<double>("lonD");
+    QTest::addColumn<double>("lonArcsec");
+    QTest::newRow("west") << -1.5 << 1290600.0;
+    QTest::newRow("full turn kept") << 360.0 << 1296000.0;
+    QTest::newRow("past a full turn") << 361.0 << 3600.0;
+    QTest::newRow("east") << 2.0 << 7200.0;
+    QTest::newRow("two turns west") << -721.0 << 1292400.0;
+}
+
+void TestPlanEdit::newUserPoint()
+{
+    QFETCH(double, lonD);
+    QFETCH(double, lonArcsec);
+    PlanWindow w;
+    QVERIFY(w.ready());
+    w.window->sAddNewWptToFp(QStringLiteral("WP"), 48.5, lonD);
+    QCOMPARE(w.plan->m_points.size(), 1);
+    const CFpWaypoint *p = w.plan->m_points.first();
+    QCOMPARE(p->latitude, 48.5 * 3600);
+    QCOMPARE(p->longitude, lonArcsec);
+    QCOMPARE(p->name, QStringLiteral("WP001"));
+    QCOMPARE(p->ident, QStringLiteral("WP001"));
+    QCOMPARE(p->kind, QStringLiteral("uswp"));
+    QCOMPARE(p->usage, QStringLiteral("uswp"));
+    QCOMPARE(p->dbKey, QStringLiteral("NONE"));
+    QCOMPARE(p->elevation, 0);
+    QCOMPARE(w.plan->m_wptCounter, 1);
+    QCOMPARE(w.planActions(), QList<bool>({false, false, false, false, false}));
+    QCOMPARE(w.takeCalls().size(), 3);
+}
+
+void TestPlanEdit::userPointNames()
+{
+    PlanWindow w;
+    QVERIFY(w.ready());
+    w.plan->m_wptCounter = 6;
+    w.window->sAddNewWptToFp(QStringLiteral("WP"), 48, 2);
+    w.plan->m_wptCounter = 1233;
+    w.window->sAddNewWptToFp(QStringLiteral("U"), 48, 2);
+    // The prefix is taken as it stands, place markers and all.
+    w.window->sAddNewWptToFp(QStringLiteral("%1\"-"), 48, 2);
+    QCOMPARE(w.planIdents(), QStringList({"WP007", "U1234", "%1\"-1235"}));
+    const QStringList calls = w.takeCalls();
+    QCOMPARE(calls.mid(calls.size() - 4, 3),
+             QStringList({"addPointToFp(48.00000,2.00000|WP007)", "addPointToFp(48.00000,2.00000|U1234)",
+                          "addPointToFp(48.00000,2.00000|%1\"-1235)"}));
+
+    // A position that is no number adds nothing and uses no number.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    w.window->sAddNewWptToFp(QStringLiteral("WP"), nan, 2);
+    w.window->sAddNewWptToFp(QStringLiteral("WP"), 48, inf);
+    QCOMPARE(w.plan->m_points.size(), 3);
+    QCOMPARE(w.plan->m_wptCounter, 1235);
+    QCOMPARE(w.takeCalls(), QStringList());
+
+    // A new plan does not reset the counter.
+    w.dialogs.answerMessageBox(QMessageBox::Ok);
+    w.child<QPushButton>("btnNewFlightPlan")->click();
+    w.window->sAddNewWptToFp(QStringLiteral("WP"), 48, 2);
+    QCOMPARE(w.planIdents(), QStringList({"WP1236"}));
+}
+
+void TestPlanEdit::searchResultDoubleClick()
+{
+    PlanWindow w;
+    QVERIFY(w.ready());
+    QVERIFY(w.procedureRow("LFPOK", "SID1", 10, 2, "LFPO", 0));
+    CFlightPlan *plan = w.plan;
+    CFpWaypoint *airport = makePoint(plan, "LFPO", "airp");
+    airport->dbKey = QStringLiteral("LFPOK");
+    CFpWaypoint *navaid = makePoint(plan, "PGS", "snav");
+    plan->m_found << airport << navaid;
+    QTreeWidget *found = w.child<QTreeWidget>("treeWFound");
+    auto addItem = [found](const QString &index) {
+        auto *item = new QTreeWidgetItem(found);
+        item->setText(5, index);
+        return item;
+    };
+    QTreeWidgetItem *airportItem = addItem("0");
+    QTreeWidgetItem *navaidItem = addItem("1");
+    QTreeWidgetItem *outside = addItem("2");
+    QTreeWidgetItem *negative = addItem("-1");
+    QTreeWidgetItem *noNumber = addItem("x");
+
+    for (QTreeWidgetItem *bad : {outside, negative, noNumber})
+        emit found->itemDoubleClicked(bad, 0);
+    QVERIFY(plan->m_points.isEmpty());
+    QCOMPARE(w.planActions(), QList<bool>({false, false, false, false, false}));
+
+    // Into the empty plan: row 0, the actions on, and the airport's procedures listed.
+    emit found->itemDoubleClicked(airportItem, 1);
+    QCOMPARE(plan->m_points, QList<CFpWaypoint *>{airport});
+    QCOMPARE(w.planActions(), QList<bool>({true, true, true, true, true}));
+    QCOMPARE(w.sidTree()->topLevelItemCount(), 1);
+    QCOMPARE(w.child<QDockWidget>("dockWSid")->windowTitle(), QStringLiteral("SID : LFPO"));
+    QCOMPARE(w.frontDock(), QStringLiteral("Plan de vol"));
+
+    // The same record twice: one record at two rows, showing the same values.
+    emit found->itemDoubleClicked(navaidItem, 0);
+    w.grid()->setCurrentCell(0, 1);
+    emit found->itemDoubleClicked(navaidItem, 0);
+    QCOMPARE(plan->m_points, QList<CFpWaypoint *>({airport, navaid, navaid}));
+    QCOMPARE(w.grid()->currentRow(), 2);
+    navaid->altitude = 4500;
+    plan->refresh();
+    QCOMPARE(w.grid()->item(1, 9)->text(), QStringLiteral("4500"));
+    QCOMPARE(w.grid()->item(2, 9)->text(), QStringLiteral("4500"));
+}
+
+void TestPlanEdit::proceduresIntoPlan()
+{
+    PlanWindow w;
+    QVERIFY(w.ready());
+    CFlightPlan *plan = w.plan;
+    plan->m_points << makePoint(plan, "LFPO", "airp") << makePoint(plan, "MID", "uswp")
+                   << makePoint(plan, "LFML", "airp");
+    plan->refresh();
+    // Rows come in the order the table holds them; the airport row is never inserted.
+    QVERIFY(w.procedureRow("LFPO", "OKRI1A", 10, 2, "LFPO", 0));
+    QVERIFY(w.procedureRow("LFPO", "OKRI1A", 20, 2, "P2", 4096));
+    QVERIFY(w.procedureRow("LFPO", "OKRI1A", 30, 2, "P3", 8));
+    QVERIFY(w.procedureRow("LFML", "MTL1", 10, 1, "S1", 1));
+    QVERIFY(w.procedureRow("LFML", "MTL1", 20, 1, "S2", 4096));
+    QVERIFY(w.procedureRow("LFML", "MTL1", 30, 1, "LFML", 0));
+
+    w.grid()->setCurrentCell(0, 1);
+    w.invoke("on_fltplnGrid_cellClicked", Q_ARG(int, 0), Q_ARG(int, 1));
+    QCOMPARE(w.sidTree()->topLevelItemCount(), 1);
+    w.sidTree()->topLevelItem(0)->setSelected(true);
+    w.takeCalls();
+    w.child<QPushButton>("btnAddSid")->click();
+    QCOMPARE(w.planIdents(), QStringList({"LFPO", "P2", "P3", "MID", "LFML"}));
+    QCOMPARE(plan->m_points.at(1)->usage, QStringLiteral("uswp"));
+    const QStringList calls = w.takeCalls();
+    QCOMPARE(calls.first(), QStringLiteral("clearSS()"));
+    QCOMPARE(calls.at(1), QStringLiteral("clearFP()"));
+    QCOMPARE(calls.size(), 1 + 2 + 5);
+    QCOMPARE(w.grid()->currentRow(), 4);
+
+    // A STAR goes before the current point, which moves down behind it.
+    w.invoke("on_fltplnGrid_cellClicked", Q_ARG(int, 4), Q_ARG(int, 1));
+    QCOMPARE(w.starTree()->topLevelItemCount(), 1);
+    w.starTree()->topLevelItem(0)->setSelected(true);
+    w.child<QPushButton>("btnAddStar")->click();
+    QCOMPARE(w.planIdents(), QStringList({"LFPO", "P2", "P3", "MID", "S1", "S2", "LFML"}));
+    // The trees and the plan actions are not touched.
+    QCOMPARE(w.starTree()->topLevelItemCount(), 1);
+    QCOMPARE(w.planActions(), QList<bool>({false, false, false, false, false}));
+
+    // Without a current row both start at the top.
+    plan->m_points.clear();
+    w.grid()->setRowCount(0);
+    QCOMPARE(w.grid()->currentRow(), -1);
+    w.child<QPushButton>("btnAddStar")->click();
+    QCOMPARE(w.planIdents(), QStringList({"S1", "S2"}));
+}
+
+void TestPlanEdit::procedureSelectionRules()
+{
+    PlanWindow w;
+    QVERIFY(w.ready());
+    CFlightPlan *plan = w.plan;
+    plan->m_points << makePoint(plan, "LFPO", "airp");
+    plan->refresh();
+    QVERIFY(w.procedureRow("LFPO", "A1", 10, 2, "LFPO", 0));
+    QVERIFY(w.procedureRow("LFPO", "A1", 20, 2, "P2", 4096));
+    QVERIFY(w.procedureRow("LFPO", "B1", 10, 2, "LFPO", 0));
+    QVERIFY(w.procedureRow("LFPO", "B1", 20, 2, "Q2", 4096));
+    w.invoke("on_fltplnGrid_cellClicked", Q_ARG(int, 0), Q_ARG(int, 1));
+    QTreeWidget *tree = w.sidTree();
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    w.takeCalls();
+
+    // None or two selected: nothing at all.
+    QPushButton *add = w.child<QPushButton>("btnAddSid");
+    add->click();
+    tree->topLevelItem(0)->setSelected(true);
+    tree->topLevelItem(1)->setSelected(true);
+    add->click();
+    QCOMPARE(w.planIdents(), QStringList({"LFPO"}));
+    QCOMPARE(w.takeCalls(), QStringList());
+
+    // A point item: nothing inserted, yet the map is cleared and the plan redrawn.
+    tree->clearSelection();
+    tree->topLevelItem(0)->child(1)->setSelected(true);
+    add->click();
+    QCOMPARE(w.planIdents(), QStringList({"LFPO"}));
+    QCOMPARE(w.takeCalls(), QStringList{"clearSS()"} + planCalls({"50.00000,2.00000|LFPO"}));
+}
+
+void TestPlanEdit::rowCommands()
+{
+    PlanWindow w;
+    QVERIFY(w.ready());
+    CFlightPlan *plan = w.plan;
+    QVERIFY(w.procedureRow("B", "SIDB", 10, 2, "B", 0));
+    plan->m_points << makePoint(plan, "A", "uswp") << makePoint(plan, "B", "airp") << makePoint(plan, "C", "uswp");
+    plan->refresh();
+    w.takeCalls();
+
+    // The first row up and the last row down change nothing but still redraw.
+    w.grid()->setCurrentCell(0, 1);
+    w.window->sFpLineUp();
+    QCOMPARE(w.planIdents(), QStringList({"A", "B", "C"}));
+    QCOMPARE(w.takeCalls().size(), 5);
+    w.window->sFpLineDown();
+    QCOMPARE(w.planIdents(), QStringList({"A", "B", "C"}));
+    QCOMPARE(w.takeCalls().size(), 5);
+
+    // Moving the airport's neighbour: the row left behind now holds the airport, whose
+    // procedures are listed.
+    w.grid()->setCurrentCell(0, 1);
+    w.window->sFpLineDown();
+    QCOMPARE(w.planIdents(), QStringList({"B", "A", "C"}));
+    QCOMPARE(w.child<QDockWidget>("dockWSid")->windowTitle(), QStringLiteral("SID : B"));
+    QCOMPARE(w.sidTree()->topLevelItemCount(), 1);
+    w.grid()->setCurrentCell(2, 1);
+    w.window->sFpLineUp();
+    QCOMPARE(w.planIdents(), QStringList({"B", "C", "A"}));
+    w.takeCalls();
+
+    // No current row: nothing removed; the moves still redraw.
+    w.grid()->setCurrentCell(-1, -1);
+    QCOMPARE(w.grid()->currentRow(), -1);
+    w.window->sFpLineDel();
+    QCOMPARE(w.planIdents(), QStringList({"B", "C", "A"}));
+    w.grid()->setCurrentCell(-1, -1);
+    w.window->sFpLineUp();
+    QCOMPARE(w.planIdents(), QStringList({"B", "C", "A"}));
+
+    w.grid()->setCurrentCell(1, 3);
+    w.window->sFpLineDel();
+    QCOMPARE(w.planIdents(), QStringList({"B", "A"}));
+    QCOMPARE(w.grid()->rowCount(), 2);
+    w.window->sFpLineDel();
+    w.window->sFpLineDel();
+    QVERIFY(plan->m_points.isEmpty());
+    QCOMPARE(w.grid()->rowCount(), 0);
+    QStringList calls = w.takeCalls();
+    QCOMPARE(calls.last(), QStringLiteral("clearFP()"));
+    QCOMPARE(w.window->runJavaScript("JSON.parse(brisanelMapState()).plan.length").toInt(), 0);
+    // Deleting the last point leaves the actions as they were.
+    QCOMPARE(w.planActions(), QList<bool>({false, false, false, false, false}));
+}
+
+void TestPlanEdit::altitudeRule()
+{
+    PlanWindow w;
+    QVERIFY(w.ready());
+    CFlightPlan *plan = w.plan;
+    for (int i = 0; i < 5; ++i) {
+        plan->m_points << makePoint(plan, QStringLiteral("P%1").arg(i), "uswp", 180000 + 600 * i);
+        plan->m_points.last()->altitude = 1000 * (i + 1);
+    }
+    plan->refresh();
+    QTableWidget *grid = w.grid();
+    auto altitudes = [plan] {
+        QList<int> out;
+        for (const CFpWaypoint *p : plan->m_points)
+            out << p->altitude;
+        return out;
+    };
+    w.takeCalls();
+
+    grid->setCurrentCell(1, 9);
+    grid->item(1, 9)->setText(QStringLiteral("3500"));
+    grid->setCurrentCell(3, 2);
+    QCOMPARE(altitudes(), QList<int>({1000, 3500, 3500, 3500, 5000}));
+    QCOMPARE(grid->item(2, 9)->text(), QStringLiteral("3500"));
+    QCOMPARE(grid->currentRow(), 4);
+    QCOMPARE(grid->currentColumn(), 1);
+    // The page is not redrawn by the rule.
+    QCOMPARE(w.takeCalls(), QStringList());
+
+    // The last row's altitude is not taken; the grid shows its old value again.
+    grid->setCurrentCell(4, 9);
+    grid->item(4, 9)->setText(QStringLiteral("9000"));
+    grid->setCurrentCell(0, 1);
+    QCOMPARE(altitudes(), QList<int>({1000, 3500, 3500, 3500, 5000}));
+    QCOMPARE(grid->item(4, 9)->text(), QStringLiteral("5000"));
+    QCOMPARE(grid->currentRow(), 4);
+
+    // Merely passing through an Altitude cell carries that row's value down.
+    grid->setCurrentCell(0, 9);
+    grid->setCurrentCell(2, 0);
+    QCOMPARE(altitudes(), QList<int>({1000, 1000, 1000, 1000, 5000}));
+
+    // A text that is no whole number counts as 0.
+    grid->setCurrentCell(2, 9);
+    grid->item(2, 9)->setText(QStringLiteral("FL120"));
+    grid->setCurrentCell(1, 1);
+    QCOMPARE(altitudes(), QList<int>({1000, 1000, 0, 0, 5000}));
+
+    // A pick made while the Altitude cell is current: the redraw leaves that cell, so the
+    // row's altitude is carried down over the new point too.
+    QVERIFY(w.waypoint("W1", "WPT1", 182000, 7200));
+    grid->setCurrentCell(0, 9);
+    w.window->sAddWptToFp(QStringLiteral("x-W1"));
+    QCOMPARE(w.planIdents(), QStringList({"P0", "WPT1", "P1", "P2", "P3", "P4"}));
+    QCOMPARE(altitudes(), QList<int>({1000, 1000, 1000, 1000, 1000, 5000}));
+
+    // Deleting the row whose Altitude cell is current never rebuilds the grid mid-removal.
+    grid->setCurrentCell(5, 9);
+    w.window->sFpLineDel();
+    QCOMPARE(w.planIdents(), QStringList({"P0", "WPT1", "P1", "P2", "P3"}));
+    QCOMPARE(grid->rowCount(), 5);
+    while (!plan->m_points.isEmpty()) {
+        grid->setCurrentCell(plan->m_points.size() - 1, 9);
+        w.window->sFpLineDel();
+    }
+    QCOMPARE(grid->rowCount(), 0);
+}
+
+void TestPlanEdit::newPlan()
+{
+    PlanWindow w;
+    QVERIFY(w.ready());
+    QDockWidget *sid = w.child<QDockWidget>("dockWSid");
+    QDockWidget *star = w.child<QDockWidget>("dockWStar");
+    new QTreeWidgetItem(w.sidTree(), QStringList{"KEPT"});
+    sid->setWindowTitle("SID : LFPO");
+    w.window->enableFpActions(true);
+
+    // An empty plan: no question.
+    w.child<QPushButton>("btnNewFlightPlan")->click();
+    QCOMPARE(w.dialogs.seenCount(), 0);
+    QCOMPARE(sid->windowTitle(), QStringLiteral("SID : "));
+    QCOMPARE(star->windowTitle(), QStringLiteral("STAR : "));
+    QCOMPARE(w.sidTree()->topLevelItemCount(), 1);
+    QCOMPARE(w.planActions(), QList<bool>({false, false, false, false, false}));
+
+    CFlightPlan *plan = w.plan;
+    plan->m_points << makePoint(plan, "A", "uswp") << makePoint(plan, "B", "uswp");
+    plan->refresh();
+    w.window->enableFpActions(true);
+    sid->setWindowTitle("SID : LFPO");
+    w.takeCalls();
+
+    w.dialogs.answerMessageBox(QMessageBox::Cancel);
+    w.child<QAction>("menuNewFlightPlan")->trigger();
+    QCOMPARE(dialogTexts(w.dialogs),
+             QStringList{"Nouveau plan de vol|Voulez vous effacer le plan de vol en cours ?"});
+    QCOMPARE(w.planIdents(), QStringList({"A", "B"}));
+    QCOMPARE(w.grid()->rowCount(), 2);
+    QCOMPARE(sid->windowTitle(), QStringLiteral("SID : LFPO"));
+    QCOMPARE(w.planActions(), QList<bool>({true, true, true, true, true}));
+    QCOMPARE(w.takeCalls(), QStringList());
+
+    w.dialogs.answerMessageBox(QMessageBox::Ok);
+    w.child<QPushButton>("btnNewFlightPlan")->click();
+    QCOMPARE(w.dialogs.seenCount(), 2);
+    QVERIFY(plan->m_points.isEmpty());
+    QCOMPARE(w.grid()->rowCount(), 0);
+    QCOMPARE(w.takeCalls(), QStringList({"clearFP()", "clearSS()"}));
+    QCOMPARE(sid->windowTitle(), QStringLiteral("SID : "));
+    QCOMPARE(w.planActions(), QList<bool>({false, false, false, false, false}));
+    QVERIFY2(w.dialogs.problems().isEmpty(), qPrintable(w.dialogs.problems().join('\n')));
+}
+
+void TestPlanEdit::loadPlan()
+{
+    PlanWindow w;
+    QVERIFY(w.ready());
+    CFlightPlan *plan = w.plan;
+    plan->m_points << makePoint(plan, "A", "uswp") << makePoint(plan, "B", "uswp", 181000, 9000);
+    QVERIFY(plan->saveFpl(QStringLiteral("A_B.FPL")));
+    plan->refresh();
+    w.child<QDockWidget>("dockWSid")->setWindowTitle("SID : X");
+    w.takeCalls();
+
+    // Confirmed, then the file dialog cancelled: an empty plan, the actions on.
+    w.dialogs.answerMessageBox(QMessageBox::Ok);
+    w.dialogs.answerReject();
+    w.child<QPushButton>("btnLoadFlightPlan")->click();
+    QCOMPARE(w.dialogs.seenCount(), 2);
+    QVERIFY(plan->m_points.isEmpty());
+    QCOMPARE(w.takeCalls(), QStringList({"clearFP()", "clearSS()"}));
+    QCOMPARE(w.planActions(), QList<bool>({true, true, true, true, true}));
+    QCOMPARE(w.child<QDockWidget>("dockWSid")->windowTitle(), QStringLiteral("SID : "));
+
+    // An empty plan asks nothing; the file's points are drawn.
+    w.dialogs.answerFileDialog(w.tree().flightplanDir() + QStringLiteral("/A_B.FPL"));
+    w.child<QAction>("menuLoadFlightPlan")->trigger();
+    QCOMPARE(w.dialogs.seenCount(), 3);
+    QCOMPARE(w.dialogs.seen().at(2).className, QStringLiteral("QFileDialog"));
+    QCOMPARE(w.planIdents(), QStringList({"A", "B"}));
+    QCOMPARE(w.grid()->rowCount(), 2);
+    QCOMPARE(w.takeCalls().size(), 4);
+    QCOMPARE(w.window->runJavaScript("JSON.parse(brisanelMapState()).plan.length").toInt(), 2);
+    QVERIFY2(w.dialogs.problems().isEmpty(), qPrintable(w.dialogs.problems().join('\n')));
+}
+
+void TestPlanEdit::savePlan()
+{
+    PlanWindow w;
+    QVERIFY(w.ready());
+    CFlightPlan *plan = w.plan;
+    QPushButton *save = w.child<QPushButton>("btnSaveFlightPlan");
+    save->setEnabled(true);
+
+    // Fewer than two points: the warning, no file, no start command.
+    plan->m_points << makePoint(plan, "LFPG", "airp");
+    w.dialogs.answerMessageBox(QMessageBox::Ok);
+    save->click();
+    QCOMPARE(dialogTexts(w.dialogs),
+             QStringList{planTitle + "|Un plan de vol doit comporté au moins deux points"});
+    QCOMPARE(QDir(w.tree().flightplanDir()).entryList(QDir::Files), QStringList());
+
+    // The name comes from the first and last identifiers, upper-cased; then the start command.
+    plan->m_points << makePoint(plan, "lfml", "airp");
+    w.dialogs.answerMessageBox(QMessageBox::Ok);
+    w.dialogs.answerMessageBox(QMessageBox::Cancel);
+    save->click();
+    QCOMPARE(dialogTexts(w.dialogs).mid(1),
+             QStringList({planTitle + "|Le plan de vol LFPG_LFML.FPL a été enregistré",
+                          "Enregistrement position initiale|Voulez vous définir LFPG comme départ dans Arvandel ?"}));
+    QCOMPARE(QDir(w.tree().flightplanDir()).entryList(QDir::Files), QStringList{"LFPG_LFML.FPL"});
+
+    // A file that cannot be written is said so; the start command still follows.
+    plan->m_points.last()->ident = QStringLiteral("../x");
+    w.dialogs.answerMessageBox(QMessageBox::Ok);
+    w.dialogs.answerMessageBox(QMessageBox::Cancel);
+    save->click();
+    QCOMPARE(dialogTexts(w.dialogs).mid(3),
+             QStringList({planTitle + "|Le fichier LFPG_../X.FPL n'a pas pu être enregistré.",
+                          "Enregistrement position initiale|Voulez vous définir LFPG comme départ dans Arvandel ?"}));
+    QCOMPARE(QDir(w.tree().flightplanDir()).entryList(QDir::Files), QStringList{"LFPG_LFML.FPL"});
+    QVERIFY2(w.dialogs.problems().isEmpty(), qPrintable(w.dialogs.problems().join('\n')));
+}
+
+QTEST_MAIN(TestPlanEdit)
+#include "tst_planedit.moc"
