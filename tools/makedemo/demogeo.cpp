@@ -1,7 +1,9 @@
 #include "demogeo.h"
 
-#include <array>
 #include <cmath>
+
+#include "cglobalvar.h"
+#include "geo.h"
 
 namespace {
 
@@ -9,18 +11,15 @@ constexpr double degToRad = 0.017453292519943295;
 constexpr double earthRadiusM = 6371008.8;
 constexpr double metresPerNm = 1852.0;
 
-// Latitudes (degrees) of the 129 band edges of one hemisphere: each band is
-// 1.40625 degrees tall at the equator and shrinks with the cosine.
-const std::array<double, 129> &bandEdgesDeg()
+// The program's own tile grid, so the demo's tile keys are the ones it looks up.
+const CGlobalVar &tileGrid()
 {
-    static const std::array<double, 129> edges = [] {
-        std::array<double, 129> e{};
-        e[0] = 0.0;
-        for (int k = 0; k < 128; ++k)
-            e[k + 1] = e[k] + 1.40625 * std::cos(e[k] * degToRad);
-        return e;
+    static const CGlobalVar *grid = [] {
+        auto *g = new CGlobalVar;
+        g->buildLatitudeBands();
+        return g;
     }();
-    return edges;
+    return *grid;
 }
 
 }
@@ -34,22 +33,12 @@ double arcsecFromDeg(double deg)
 
 double storedLonArcsec(double lonDeg)
 {
-    double arcsec = lonDeg * 3600.0;
-    if (arcsec < 0.0)
-        arcsec += 1296000.0;
-    return arcsec;
+    return wrapLongitudeArcsec(lonDeg * 3600.0);
 }
 
 int tileKey(double latArcsec, double lonArcsec)
 {
-    const std::array<double, 129> &edges = bandEdgesDeg();
-    const double a = std::fabs(latArcsec / 3600.0);
-    int i = 0;
-    while (i < 127 && edges[i + 1] <= a)
-        ++i;
-    const int band = latArcsec > 0.0 ? 128 + i : 127 - i;
-    const int column = static_cast<int>(lonArcsec / 5062.5) & 0xff;
-    return band + column * 65536;
+    return tileGrid().globeTileKey(latArcsec, lonArcsec);
 }
 
 void offsetDeg(double latDeg, double lonDeg, double bearingDeg, double distanceM,
