@@ -62,6 +62,7 @@ private slots:
     void cleanup();
     void searchFromTheDock();
     void searchKeepsInsertedRecords();
+    void centreOnAResult();
     void airwaysThroughAPoint();
     void chosenAircraftFillsThePlan();
     void liveTrace();
@@ -233,6 +234,33 @@ void TestWindowSearch::searchKeepsInsertedRecords()
     QCOMPARE(plan->m_points.at(0), inserted);
     QCOMPARE(inserted->ident, QString("PGS"));
     QCOMPARE(inserted->name, QString("PONTOISE"));
+}
+
+void TestWindowSearch::centreOnAResult()
+{
+    QVERIFY(openWindow());
+    CFlightPlan *plan = CNavGlobalVar::instance()->m_flightPlan;
+    auto *tree = child<QTreeWidget>(*m_window, "treeWFound");
+    child<QLineEdit>(*m_window, "searchData")->setText("LFPO");
+    m_window->searchInTable(true);
+    QCOMPARE(plan->m_found.size(), 3);
+
+    // A runway end centres on that end, not on its airport.
+    tree->setCurrentItem(tree->topLevelItem(0)->child(1));
+    m_window->sFndCenterAt();
+    const CFpWaypoint *low = plan->m_found.at(2);
+    QCOMPARE(pageCalls(), QStringList({QString("center %1,%2")
+                                            .arg(low->latitude / 3600.0, 0, 'f', 5)
+                                            .arg(low->longitude / 3600.0, 0, 'f', 5)}));
+    const QPointF centre = CNavGlobalVar::instance()->m_mapCenter;
+    QVERIFY(qAbs(centre.y() - low->latitude / 3600.0) < 1e-9 && qAbs(centre.x() - low->longitude / 3600.0) < 1e-9);
+
+    // An index outside the found list changes nothing.
+    m_window->runJavaScript("calls = []");
+    tree->topLevelItem(0)->setText(searchIndexColumn, "3");
+    tree->setCurrentItem(tree->topLevelItem(0));
+    m_window->sFndCenterAt();
+    QVERIFY(pageCalls().isEmpty());
 }
 
 void TestWindowSearch::airwaysThroughAPoint()
