@@ -229,12 +229,18 @@ void TestSearch::search_data()
     QTest::newRow("near identifier") << "LFQ" << false << "A LFQQ";
     QTest::newRow("near name contains, any case") << "lesq" << false << "A LFQQ";
     QTest::newRow("airport without runways") << "FR00099" << true << "A LFXX";
-    QTest::newRow("navaid by key") << "PGSFR" << true << "N PGS";
-    QTest::newRow("navaid by identifier") << "OL" << true << "N OL";
-    QTest::newRow("navaid by name") << "PONT" << false << "N PGS";
-    QTest::newRow("waypoint by key") << "W0003" << true << "W XAMAN";
-    QTest::newRow("waypoint by identifier") << "BOB" << false << "W BOBSA";
-    QTest::newRow("waypoint by name") << "GATE" << true << "W LFPGW";
+    QTest::newRow("navaid, exact key") << "PGSFR" << true << "N PGS";
+    QTest::newRow("navaid, exact identifier") << "OL" << true << "N OL";
+    QTest::newRow("navaid, exact name") << "NOWHERE" << true << "N ZZ";
+    QTest::newRow("navaid, near key") << "PGSF" << false << "N PGS";
+    QTest::newRow("navaid, near identifier") << "CG" << false << "N CGZ";
+    QTest::newRow("navaid, near name") << "PONT" << false << "N PGS";
+    QTest::newRow("waypoint, exact key") << "W0003" << true << "W XAMAN";
+    QTest::newRow("waypoint, exact identifier") << "BOBSA" << true << "W BOBSA";
+    QTest::newRow("waypoint, exact name") << "GATE" << true << "W LFPGW";
+    QTest::newRow("waypoint, near key") << "W000" << false << "W BOBSA,W LFPGW,W XAMAN";
+    QTest::newRow("waypoint, near identifier") << "BOB" << false << "W BOBSA";
+    QTest::newRow("waypoint, near name") << "EAST" << false << "W BOBSA";
     QTest::newRow("every kind at once, airports first")
         << "PARIS" << false
         << lfpg + ",A LFPO,R 06 <LFPO,R 24 <LFPO,N OL,W BOBSA";
