@@ -256,7 +256,7 @@ int main(int argc, char *argv[])
     };
 
     out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
-               .arg("case", -40).arg("text", -10).arg("results", 8).arg("search ms", 10)
+               .arg("case", -40).arg("text", -20).arg("results", 8).arg("search ms", 10)
                .arg("bare SQL ms", 12).arg("tree ms", 8);
     for (const Case &c : cases) {
         const int runs = c.text.isEmpty() ? 2 : 5;
@@ -278,7 +278,7 @@ int main(int argc, char *argv[])
         tree.setColumnCount(5);
         const double treeMs = bestOf(runs, [&] { fillSearchTree(&tree, last); });
         out << QStringLiteral("%1 %2 %3 %4 %5 %6%7\n")
-                   .arg(QLatin1String(c.label), -40).arg('"' + c.text + '"', -10).arg(results, 8)
+                   .arg(QLatin1String(c.label), -40).arg('"' + c.text + '"', -20).arg(results, 8)
                    .arg(searchMs, 10, 'f', 2).arg(bareMs, 12, 'f', 2).arg(treeMs, 8, 'f', 2)
                    .arg(bareRows == results ? QString() : QStringLiteral("  (bare rows %1)").arg(bareRows));
         out.flush();
