@@ -28,8 +28,9 @@ Scripts buildScripts(int total)
     s.apt = total / 10;
     s.nav = total / 5;
     s.wpt = total - s.apt - s.nav;
-    auto lat = [](int i, int n) { return (42.5 + 8.5 * ((i * 7919) % n) / double(n)) * 3600.0; };
-    auto lon = [](int i, int n) { return (-4.8 + 13.0 * ((i * 104729) % n) / double(n)) * 3600.0; };
+    // 64-bit products: i * 104729 passes the int range from i = 20506 on.
+    auto lat = [](int i, int n) { return (42.5 + 8.5 * ((qint64(i) * 7919) % n) / double(n)) * 3600.0; };
+    auto lon = [](int i, int n) { return (-4.8 + 13.0 * ((qint64(i) * 104729) % n) / double(n)) * 3600.0; };
     const QString info = QStringLiteral("<font color=blue><b>%1 %2</b><font color=black><br/>%3<br/>N 48 43' 31.00 - E 002 21' 34.00");
 
     QStringList cmds;
