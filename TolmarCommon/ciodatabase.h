@@ -1,12 +1,15 @@
 #ifndef CIODATABASE_H
 #define CIODATABASE_H
 
+#include <QDir>
 #include <QObject>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
 class CGlobalVar;
+class QFile;
 class QSqlQueryModel;
 class QSqlRecord;
 
@@ -52,6 +55,28 @@ public:
     QString paveRowToCsv(QSqlQuery &query);    // Pave (TXY), 5 values
     QString arcsRowToCsv(QSqlQuery &query);    // Arcs (TXY), 9 values
 
+    // The import action: asks for update files and imports each in turn.
+    // Meant for one object per action, e.g.
+    //   CIODataBase io;
+    //   io.importFiles(CNavGlobalVar::instance());
+    void importFiles(CGlobalVar *settings);
+    // Applies one update file (open for reading) and ends with its report.
+    // True when the file was read to its end and no record failed.
+    bool importDB(QFile &file, CGlobalVar *settings);
+    // Binds fields 3..last and executes; a failure is reported and counted.
+    void addAll(QSqlQuery &query, QStringList &fields, int last);
+    // Applies one deletion record; false only when the user declined
+    // deleting a whole table (the import of the file then ends).
+    bool deleteAll(QSqlDatabase db, QStringList &fields);
+
+    // Table exporters: write an update file that, imported, gives the same
+    // rows. connection is the database's connection name. True when the file
+    // was written; rows holding ";" or a line break are left out and named.
+    bool exportAllNAV(QString connection, QString fileName);
+    bool exportAllWPT(QString connection, QString fileName);
+    bool exportM3D(QString connection, QString object, QString fileName);
+    bool exportOBJ(QString connection, QDir dir, QString project, QString fileName);
+
     // Error lines of the current import; emptied when an import starts.
     QStringList errors;
     // Root of the last import, whose sqlMgr reports failed statements; not owned.
@@ -59,6 +84,21 @@ public:
 
 private:
     static QString fixedRowText(QSqlQuery &query, const char *conversions);
+
+    // Import (ciodatabase_import.cpp).
+    bool importOsm(QFile &file);
+    void rejectRecord(const QString &reason);
+    void reportFailedStatement(QSqlQuery &query, const QString &table);
+    QString errorReport() const;
+    void reportStop();
+    bool finishImport(QFile &file);
+    int appliedRecords = 0; // records of the current file that took effect
+    int currentLine = 0;    // line of the current file being applied
+
+    // Exporters (ciodatabase_export.cpp).
+    bool exportWholeTable(const QString &connection, const QString &fileName, const QString &table,
+                          const QString &keyword, const QString &label, const QString &openFailure,
+                          const QString &doneText);
 };
 
 #endif // CIODATABASE_H

@@ -22,6 +22,7 @@
 #include "appversion.h"
 #include "brisanelstartup.h"
 #include "cflightplan.h"
+#include "ciodatabase.h"
 #include "cnavplanenvironment.h"
 #include "cpodmgr.h"
 #include "cnavglobalvar.h"
@@ -35,54 +36,6 @@ static void initIconResources()
 }
 
 namespace {
-
-// The map-layer actions, in tool-bar order.
-struct LayerDef
-{
-    const char *text;
-    const char *statusTip;
-    const char *icon;
-    bool CNavGlobalVar::*flag;
-    const char *onScript;  // empty for the layers that send nothing
-    const char *offScript;
-};
-
-const LayerDef layerDefs[] = {
-    {QT_TRANSLATE_NOOP("MainWindow", "Aéroport"), QT_TRANSLATE_NOOP("MainWindow", "Affiche les aéroports"),
-     ":/icon/images/Img08.bmp", &CNavGlobalVar::m_showAirport, "ArptMgr.addMarkers(listApt)",
-     "ArptMgr.clearMarkers()"},
-    {QT_TRANSLATE_NOOP("MainWindow", "VOR"), QT_TRANSLATE_NOOP("MainWindow", "Affiche les VOR"),
-     ":/icon/images/Img05.bmp", &CNavGlobalVar::m_showVor, "VORMgr.addMarkers(listVOR)",
-     "VORMgr.clearMarkers()"},
-    {QT_TRANSLATE_NOOP("MainWindow", "NDB Rte"), QT_TRANSLATE_NOOP("MainWindow", "Affiche les NDB en route"),
-     ":/icon/images/Img06.bmp", &CNavGlobalVar::m_showNdbRte, "NDBRteMgr.addMarkers(listNDBRte)",
-     "NDBRteMgr.clearMarkers()"},
-    {QT_TRANSLATE_NOOP("MainWindow", "NDB Ter"), QT_TRANSLATE_NOOP("MainWindow", "Affiche les NDB terminaux"),
-     ":/icon/images/Img06.bmp", &CNavGlobalVar::m_showNdbTerm, "NDBTermMgr.addMarkers(listNDBTerm)",
-     "NDBTermMgr.clearMarkers()"},
-    {QT_TRANSLATE_NOOP("MainWindow", "Waypoint en route"),
-     QT_TRANSLATE_NOOP("MainWindow", "Affiche les points de report en route"), ":/icon/images/Img12.bmp",
-     &CNavGlobalVar::m_showWaypointRte, "WPTRteMgr.addMarkers(listWptRte)", "WPTRteMgr.clearMarkers()"},
-    {QT_TRANSLATE_NOOP("MainWindow", "Waypoint terminaux"),
-     QT_TRANSLATE_NOOP("MainWindow", "Affiche les points de report terminaux"), ":/icon/images/Img13.bmp",
-     &CNavGlobalVar::m_showWaypointTerm, "WPTTermMgr.addMarkers(listWptTerm)", "WPTTermMgr.clearMarkers()"},
-    {QT_TRANSLATE_NOOP("MainWindow", "Waypoint VFR"),
-     QT_TRANSLATE_NOOP("MainWindow", "Affiche les points de report VFR"), ":/icon/images/Img33.bmp",
-     &CNavGlobalVar::m_showWaypointVfr, "WPTVfrMgr.addMarkers(listWptVfr)", "WPTVfrMgr.clearMarkers()"},
-    {QT_TRANSLATE_NOOP("MainWindow", "ATS Low"), QT_TRANSLATE_NOOP("MainWindow", "Affiche les routes basse altitude"),
-     ":/icon/images/Img36.bmp", &CNavGlobalVar::m_showATSL, "showATS('L',1)", "showATS('L',0)"},
-    {QT_TRANSLATE_NOOP("MainWindow", "ATS High"), QT_TRANSLATE_NOOP("MainWindow", "Affiche les routes haute altitude"),
-     ":/icon/images/Img37.bmp", &CNavGlobalVar::m_showATSH, "showATS('H',1)", "showATS('H',0)"},
-    {QT_TRANSLATE_NOOP("MainWindow", "ATS High/Low"), QT_TRANSLATE_NOOP("MainWindow", "Affiche les routes mixtes"),
-     ":/icon/images/Img38.bmp", &CNavGlobalVar::m_showATSB, "showATS('B',1)", "showATS('B',0)"},
-    {QT_TRANSLATE_NOOP("MainWindow", "Zone de contôle"), QT_TRANSLATE_NOOP("MainWindow", "Affiche les zones de contrôle"),
-     ":/icon/images/Img27.bmp", &CNavGlobalVar::m_showBoundary, "", ""},
-    {QT_TRANSLATE_NOOP("MainWindow", "Plein écran"), QT_TRANSLATE_NOOP("MainWindow", "Mode plein écran"),
-     ":/icon/images/Img09.bmp", &CNavGlobalVar::m_showDock, "", ""},
-};
-
-enum Layer { LayerApt, LayerVor, LayerNdbRte, LayerNdbTerm, LayerWptRte, LayerWptTerm, LayerWptVfr,
-             LayerAtsLo, LayerAtsHi, LayerAtsB, LayerBdry, LayerDock };
 
 // A page answer that is a finite number, or nothing.
 bool pageNumber(const QVariant &answer, double *value)
@@ -232,19 +185,6 @@ void MainWindow::findWorkDirectory()
     qDebug() << "dirWork" << m_settings->workDirectoryPath();
 }
 
-QVariant MainWindow::runJavaScript(const QString &script)
-{
-    if (script.isEmpty())
-        return QVariant(0);
-    return ui->map->page()->mainFrame()->evaluateJavaScript(script);
-}
-
-void MainWindow::populateJavaScriptWindowObject()
-{
-    ui->map->page()->mainFrame()->addToJavaScriptWindowObject(QStringLiteral("mainWindow"), this,
-                                                              QWebFrame::QtOwnership);
-}
-
 void MainWindow::enableFpActions(bool enable)
 {
     ui->menuSaveFlightPlan->setEnabled(enable);
@@ -252,44 +192,6 @@ void MainWindow::enableFpActions(bool enable)
     ui->btnStartPos->setEnabled(enable);
     ui->btnCreateSID->setEnabled(enable);
     ui->btnCreateSTAR->setEnabled(enable);
-}
-
-void MainWindow::createMapActions()
-{
-    for (int i = 0; i < layerCount; ++i) {
-        const LayerDef &def = layerDefs[i];
-        QAction *action = new QAction(QIcon(QLatin1String(def.icon)), tr(def.text), this);
-        action->setStatusTip(tr(def.statusTip));
-        action->setCheckable(true);
-        action->setChecked(m_settings->*def.flag);
-        m_layerActions[i] = action;
-    }
-    addToolBar(Qt::LeftToolBarArea, ui->mainToolBar);
-    ui->mainToolBar->addSeparator();
-    for (QAction *action : m_layerActions)
-        ui->mainToolBar->addAction(action);
-    ui->mainToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-
-    connect(m_layerActions[LayerApt], &QAction::triggered, this, &MainWindow::sViewApt);
-    connect(m_layerActions[LayerVor], &QAction::triggered, this, &MainWindow::sViewVor);
-    connect(m_layerActions[LayerNdbRte], &QAction::triggered, this, &MainWindow::sViewNdbRte);
-    connect(m_layerActions[LayerNdbTerm], &QAction::triggered, this, &MainWindow::sViewNdbTerm);
-    connect(m_layerActions[LayerWptRte], &QAction::triggered, this, &MainWindow::sViewWptRte);
-    connect(m_layerActions[LayerWptTerm], &QAction::triggered, this, &MainWindow::sViewWptTerm);
-    connect(m_layerActions[LayerWptVfr], &QAction::triggered, this, &MainWindow::sViewWptVfr);
-    connect(m_layerActions[LayerAtsLo], &QAction::triggered, this, &MainWindow::sViewAtsLo);
-    connect(m_layerActions[LayerAtsHi], &QAction::triggered, this, &MainWindow::sViewAtsHi);
-    connect(m_layerActions[LayerAtsB], &QAction::triggered, this, &MainWindow::sViewAtsB);
-    connect(m_layerActions[LayerBdry], &QAction::triggered, this, &MainWindow::sViewBdry);
-    connect(m_layerActions[LayerDock], &QAction::triggered, this, &MainWindow::sViewDock);
-}
-
-void MainWindow::applyLayer(int layer)
-{
-    const LayerDef &def = layerDefs[layer];
-    const bool on = m_layerActions[layer]->isChecked();
-    m_settings->*def.flag = on;
-    runJavaScript(QLatin1String(on ? def.onScript : def.offScript));
 }
 
 void MainWindow::connectMenuActions()
@@ -370,83 +272,8 @@ void MainWindow::on_cbAircraftType_activated(int index)
                    m_aircraft, index);
 }
 
-// Map layers.
-
-void MainWindow::sViewApt() { applyLayer(LayerApt); }
-void MainWindow::sViewVor() { applyLayer(LayerVor); }
-void MainWindow::sViewNdbRte() { applyLayer(LayerNdbRte); }
-void MainWindow::sViewNdbTerm() { applyLayer(LayerNdbTerm); }
-void MainWindow::sViewWptRte() { applyLayer(LayerWptRte); }
-void MainWindow::sViewWptTerm() { applyLayer(LayerWptTerm); }
-void MainWindow::sViewWptVfr() { applyLayer(LayerWptVfr); }
-void MainWindow::sViewAtsLo() { applyLayer(LayerAtsLo); }
-void MainWindow::sViewAtsHi() { applyLayer(LayerAtsHi); }
-void MainWindow::sViewAtsB() { applyLayer(LayerAtsB); }
-
-void MainWindow::sViewBdry()
-{
-    m_settings->m_showBoundary = m_layerActions[LayerBdry]->isChecked();
-}
-
-void MainWindow::sViewDock()
-{
-    const bool show = m_layerActions[LayerDock]->isChecked();
-    m_settings->m_showDock = show;
-    ui->dockWSearch->setVisible(show);
-    ui->dockWFlightPlan->setVisible(show);
-    ui->dockWSid->setVisible(show);
-    ui->dockWStar->setVisible(show);
-    ui->dockWAircraft->setVisible(show);
-    ui->dockWDebug->setVisible(show);
-}
-
-// View state and page callbacks.
-
-void MainWindow::sInitGoogleMap()
-{
-    runJavaScript(QStringLiteral("map.setCenter(new google.maps.LatLng(%1,%2));")
-                      .arg(m_settings->m_mapCenter.y(), 0, 'f', 5)
-                      .arg(m_settings->m_mapCenter.x(), 0, 'f', 5));
-    runJavaScript(QStringLiteral("map.setZoom(%1)").arg(m_settings->m_zoom, 0, 'g'));
-    ui->debugText->append(tr("Chargement terminé"));
-}
-
-void MainWindow::clearSidStarOnMap()
-{
-    runJavaScript(QStringLiteral("clearSS()"));
-}
-
-void MainWindow::doSomething(const QString &param)
-{
-    qDebug() << "Message de la page HTML: " << param;
-}
-
-void MainWindow::receiveData(QString msg)
-{
-    qWarning() << "MainWindow::receiveData" << msg;
-}
-
-void MainWindow::doZoom(int zoom)
-{
-    m_lblZoom->setText(QStringLiteral("Zoom: %1").arg(zoom));
-}
-
-void MainWindow::doData(const QString &value)
-{
-    m_lblData->setText(value);
-}
-
-void MainWindow::doCenter(double, double) {}
-void MainWindow::doMoveSIT(double, double) {}
-void MainWindow::doViewRwy(const QString &) {}
-void MainWindow::centerOnPoint(CFpWaypoint *) {}
-void MainWindow::on_dockWFlightPlan_visibilityChanged(bool) {}
-void MainWindow::on_dockWSid_visibilityChanged(bool) {}
-void MainWindow::on_dockWStar_visibilityChanged(bool) {}
-
 // Map data, search, airways.
 
-void MainWindow::readDataFromDB() {}
 void MainWindow::searchInTable(bool) {}
 void MainWindow::on_searchData_returnPressed() {}
 void MainWindow::on_btnSearchExact_clicked() {}
@@ -519,18 +346,6 @@ void MainWindow::sAddSitToFp(double latD, double lonD)
                                     m_settings->m_flightPlan->m_start.heading));
 }
 
-// Navigation data editing.
-
-void MainWindow::sAddWptToDB(const QString &, double, double) {}
-void MainWindow::sAddNavToDB(const QString &, double, double) {}
-void MainWindow::sDelNavFromDB(const QString &) {}
-void MainWindow::sDelWptFromDB(const QString &) {}
-int MainWindow::askDeleteData(const QString &, const QString &) { return QMessageBox::Cancel; }
-void MainWindow::delSIDSTAR(QTreeWidgetItem *, bool) {}
-void MainWindow::delAllSIDSTAR(const QString &) {}
-void MainWindow::on_pbDelSID_clicked() {}
-void MainWindow::on_pbDelSTAR_clicked() {}
-
 // Menus.
 
 void MainWindow::on_actionAbout_triggered()
@@ -544,4 +359,9 @@ void MainWindow::on_actionAboutQt_triggered()
     QMessageBox::aboutQt(this, QString());
 }
 
-void MainWindow::on_actImport_triggered() {}
+void MainWindow::on_actImport_triggered()
+{
+    // One importer per import action, released when the action ends.
+    CIODataBase io;
+    io.importFiles(CNavGlobalVar::instance());
+}

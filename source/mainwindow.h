@@ -84,7 +84,7 @@ public slots:
     void sDelWptFromDB(const QString &title);
     void sATS(const QString &wptName, const QString &navName);
     int askDeleteData(const QString &boxTitle, const QString &boxMsg);
-    void delSIDSTAR(QTreeWidgetItem *sidstar, bool sid);
+    bool delSIDSTAR(QTreeWidgetItem *sidstar, bool sid);
     void delAllSIDSTAR(const QString &aptKey);
 
 private slots:

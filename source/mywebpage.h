@@ -3,13 +3,16 @@
 
 #include <QWebPage>
 
-// The page behind the map view: an alert() of the page opens nothing and reaches the
-// program as sendData; caches are off so an edited page file is always read again.
+// The page behind the map view. An alert() of the map page opens no dialog:
+// its text leaves as sendData. Every request carries the same user agent.
 class myWebPage : public QWebPage
 {
     Q_OBJECT
 public:
     explicit myWebPage(QObject *parent = nullptr);
+    ~myWebPage() override;
+
+    static QString userAgentText();
 
 signals:
     void sendData(QString msg);

@@ -1,5 +1,9 @@
 #include "scripttext.h"
 
+#include <cmath>
+
+#include "geo.h"
+
 QString jsString(const QString &text)
 {
     QString out;
@@ -21,7 +25,47 @@ QString jsString(const QString &text)
     return out;
 }
 
+QString htmlText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 QString jsDegrees(double arcsec)
 {
-    return QString::number(arcsec / 3600.0, 'f', 5);
+    return jsDegreeValue(arcsec / 3600.0);
+}
+
+QString jsDegreeValue(double degrees)
+{
+    return QString::number(degrees, 'f', 5);
+}
+
+QString jsLongitude(double lonArcsec)
+{
+    return jsDegrees(foldLongitudeArcsec(lonArcsec));
+}
+
+double foldedLongitudeDeg(double lonArcsec)
+{
+    return foldLongitudeArcsec(lonArcsec) / 3600.0;
+}
+
+QString jsNumber(double value)
+{
+    return QString::number(value, 'g');
+}
+
+bool isSendablePosition(double latArcsec, double lonArcsec)
+{
+    return std::isfinite(latArcsec) && std::isfinite(lonArcsec);
 }

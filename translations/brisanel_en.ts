@@ -356,6 +356,22 @@ p, li { white-space: pre-wrap; }
         <translation>Loading finished</translation>
     </message>
     <message>
+        <source>Airport: %1 éléments chargés</source>
+        <translation>Airport: %1 items loaded</translation>
+    </message>
+    <message>
+        <source>Navaid: %1 éléments chargés</source>
+        <translation>Navaid: %1 items loaded</translation>
+    </message>
+    <message>
+        <source>Waypoint: %1 élément chargés</source>
+        <translation>Waypoint: %1 items loaded</translation>
+    </message>
+    <message>
+        <source>ATS: %1 élément chargés</source>
+        <translation>ATS: %1 items loaded</translation>
+    </message>
+    <message>
         <source>A propos de Brisanel</source>
         <translation>About Brisanel</translation>
     </message>

@@ -1,68 +1,119 @@
-// Times the map page with many markers: scripts of the program's shape for airports,
-// navaids and waypoints, evaluated in the real page, then drawn.
+// Times the map page with many markers: the program's own airport, navaid,
+// waypoint and airway scripts, built from a generated database, evaluated in the
+// real page, then drawn.
 // Usage: mapbench [size ...]   (default 1000 10000 50000; run with QT_QPA_PLATFORM=offscreen)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTextStream>
+#include <QVariant>
 #include <QWebFrame>
 #include <QWebPage>
 #include <QWebView>
 #include <cstdio>
 
-namespace {
+#include "cglobalvar.h"
+#include "fielddefs.h"
+#include "mapdata.h"
 
-QString deg(double arcsec) { return QString::number(arcsec / 3600.0, 'f', 5); }
+namespace {
 
 struct Scripts
 {
-    QString airports, navaids, waypoints;
-    int apt = 0, nav = 0, wpt = 0;
+    QString airports, navaids, waypoints, airways;
+    int apt = 0, nav = 0, wpt = 0, ats = 0;
 };
 
-// Positions spread over France, one marker kind per share of the total.
-Scripts buildScripts(int total)
+// A table laid out as the dictionary says, so that the builders' column numbers hold.
+bool createTable(QSqlDatabase db, const QString &table, const FieldDef *fields, int count)
 {
-    Scripts s;
+    QStringList columns;
+    for (int i = 0; i < count; ++i) {
+        const char t = fields[i].type;
+        columns << fields[i].code + (t == 'I' ? " INTEGER" : t == 'C' ? " TEXT" : t == 'B' ? " BLOB" : " REAL");
+    }
+    return QSqlQuery(db).exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns.join(',')));
+}
+
+bool insert(QSqlDatabase db, const QString &table, const QVariantMap &values)
+{
+    QStringList marks;
+    for (int i = 0; i < values.size(); ++i)
+        marks << "?";
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, values.keys().join(','), marks.join(',')));
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+// Rows spread over France, one marker kind per share of the total; one airway per
+// twenty navaids. Longitudes stored in 0..1296000 as the simulator's databases do.
+bool fillDatabase(QSqlDatabase db, int total, Scripts &s)
+{
     s.apt = total / 10;
     s.nav = total / 5;
     s.wpt = total - s.apt - s.nav;
     // 64-bit products: i * 104729 passes the int range from i = 20506 on.
     auto lat = [](int i, int n) { return (42.5 + 8.5 * ((qint64(i) * 7919) % n) / double(n)) * 3600.0; };
-    auto lon = [](int i, int n) { return (-4.8 + 13.0 * ((qint64(i) * 104729) % n) / double(n)) * 3600.0; };
-    const QString info = QStringLiteral("<font color=blue><b>%1 %2</b><font color=black><br/>%3<br/>N 48 43' 31.00 - E 002 21' 34.00");
-
-    QStringList cmds;
-    for (int i = 0; i < s.apt; ++i) {
+    auto lon = [](int i, int n) {
+        const double a = (-4.8 + 13.0 * ((qint64(i) * 104729) % n) / double(n)) * 3600.0;
+        return a < 0 ? a + 1296000.0 : a;
+    };
+    if (!createTable(db, "APT", fieldsAPT, fieldsAPTCount) || !createTable(db, "NAV", fieldsNAV, fieldsNAVCount)
+        || !createTable(db, "WPT", fieldsWPT, fieldsWPTCount)
+        || !createTable(db, "ATSROUTE", fieldsATSROUTE, fieldsATSROUTECount))
+        return false;
+    db.transaction();
+    bool ok = true;
+    for (int i = 0; i < s.apt && ok; ++i) {
         const QString id = QStringLiteral("LF%1").arg(i, 4, 10, QChar('0'));
-        cmds << QStringLiteral("addAPTMarker(new google.maps.LatLng(%1,%2),\"%3\",%4,\"%5\")")
-                    .arg(deg(lat(i, s.apt)), deg(lon(i, s.apt)), id).arg(1).arg(info.arg("Airport", id, "AERODROME " + id));
+        ok = insert(db, "APT", {{"ukey", id}, {"iden", id}, {"name", "AERODROME " + id}, {"ctry", "FR"},
+                                {"alat", lat(i, s.apt)}, {"alon", lon(i, s.apt)}});
     }
-    cmds << "pushAPT();";
-    s.airports = cmds.join(';');
-
-    cmds.clear();
-    for (int i = 0; i < s.nav; ++i) {
+    for (int i = 0; i < s.nav && ok; ++i) {
         const QString id = QStringLiteral("N%1").arg(i);
-        const bool ndb = i % 2;
-        cmds << QStringLiteral("add%1Marker(new google.maps.LatLng(%2,%3),\"%4-%5\",%6,\"%7\")")
-                    .arg(ndb ? "NDB" : "VOR", deg(lat(i, s.nav)), deg(lon(i, s.nav)), id, "FR5" + id)
-                    .arg(ndb ? 1 + i % 5 : 17).arg(info.arg(ndb ? "NDB" : "VOR", id, "STATION " + id));
+        ok = insert(db, "NAV", {{"ukey", "FR5" + id}, {"iden", id}, {"name", "STATION " + id}, {"nfrq", 115.3},
+                                {"ctry", "FR"}, {"ntyp", i % 2 ? 8 : 1}, {"nuse", 1 + i % 5},
+                                {"nlat", lat(i, s.nav)}, {"nlon", lon(i, s.nav)}});
     }
-    cmds << "addNavMgr();" << "VORMgr.addMarkers(listVOR)" << "NDBRteMgr.addMarkers(listNDBRte)" << "NDBTermMgr.addMarkers(listNDBTerm)";
-    s.navaids = cmds.join(';');
-
-    cmds.clear();
-    for (int i = 0; i < s.wpt; ++i) {
+    for (int i = 0; i < s.wpt && ok; ++i) {
         const QString name = QStringLiteral("W%1").arg(i);
-        const QString head = QStringLiteral("addWPTMarker(new google.maps.LatLng(%1,%2),\"%3-%4\",%6")
-                                 .arg(deg(lat(i, s.wpt)), deg(lon(i, s.wpt)), name, name + "FR").arg(1 + i % 6);
-        cmds << QStringLiteral("%1,\"%2\")").arg(head, info.arg("Waypoint", name, name));
+        ok = insert(db, "WPT", {{"iden", name}, {"ukey", name + "FR"}, {"name", name}, {"ctry", "FR"}, {"wloc", 78},
+                                {"wuse", 1 + i % 6}, {"wlat", lat(i, s.wpt)}, {"wlon", lon(i, s.wpt)}});
     }
-    cmds << "addWptMgr();" << "WPTRteMgr.addMarkers(listWptRte)" << "WPTTermMgr.addMarkers(listWptTerm)" << "WPTVfrMgr.addMarkers(listWptVfr)";
-    s.waypoints = cmds.join(';');
-    return s;
+    for (int i = 0; i + 1 < s.nav && ok; ++i) {
+        if (i % 20 == 19)
+            continue; // the last navaid of each group ends its airway
+        const QString airway = QStringLiteral("UN%1").arg(i / 20);
+        ok = insert(db, "ATSROUTE", {{"aaid", airway}, {"seqn", i % 20}, {"levl", int("LHB"[(i / 20) % 3])},
+                                     {"nvi1", QStringLiteral("N%1").arg(i)}, {"nvc1", "FR"},
+                                     {"nvi2", QStringLiteral("N%1").arg(i + 1)}, {"nvc2", "FR"},
+                                     {"lat1", lat(i, s.nav)}, {"lon1", lon(i, s.nav)},
+                                     {"lat2", lat(i + 1, s.nav)}, {"lon2", lon(i + 1, s.nav)}});
+    }
+    return db.commit() && ok;
+}
+
+bool buildScripts(CGlobalVar &config, Scripts &s)
+{
+    const LayerStates layers;
+    const MarkerScript apt = airportMarkersScript(config, layers);
+    const MarkerScript nav = navaidMarkersScript(config, layers);
+    const MarkerScript wpt = waypointMarkersScript(config, layers);
+    const MarkerScript ats = airwaysScript(config, kMapCountry, layers);
+    s.airports = apt.script;
+    s.navaids = nav.script;
+    s.waypoints = wpt.script;
+    s.airways = ats.script;
+    s.ats = ats.count;
+    return apt.loaded && nav.loaded && wpt.loaded && ats.loaded && apt.count == s.apt && nav.count == s.nav
+           && wpt.count == s.wpt;
 }
 
 // Runs script, lets the page draw its next frames, and returns the milliseconds taken.
@@ -92,9 +143,10 @@ int main(int argc, char *argv[])
         sizes = {1000, 10000, 50000};
 
     QTextStream out(stdout);
-    out << "Times in ms. eval: one script per kind as the program sends it; draw: first frame after the three;\n"
-           "wpt off/on: the largest layer switched off then on; pan: a 300 px move; zoom: one level in.\n"
-           "markers  build  eval-apt  eval-nav  eval-wpt  draw  wpt-off  wpt-on   pan  zoom  script-MB\n";
+    out << "Times in ms. build: the program's four scripts from the database; eval: one script per kind as\n"
+           "the program sends it; draw: first frame after them; wpt off/on: the largest layer switched off then\n"
+           "on; pan: a 300 px move; zoom: one level in.\n"
+           "markers  build  eval-apt  eval-nav  eval-wpt  eval-ats  draw  wpt-off  wpt-on   pan  zoom  script-MB\n";
     for (int k = 0; k < sizes.size(); ++k) {
         const int n = sizes.at(k);
         QWebView view;
@@ -117,14 +169,31 @@ int main(int argc, char *argv[])
             const qint64 pan0 = timeWithDraw(view, "brisanelLeaflet.panBy([300,0],{animate:false})");
             const qint64 zoom0 = timeWithDraw(view, "brisanelLeaflet.setZoom(7,{animate:false})");
             timeWithDraw(view, "map.setCenter(new google.maps.LatLng(46.6,2.4));map.setZoom(6)");
-            out << QString("%1  %2  %3  %4  %5  %6  %7  %8  %9  %10  %11\n")
-                       .arg(0, 7).arg("-", 5).arg("-", 8).arg("-", 8).arg("-", 8).arg("-", 4).arg("-", 7).arg("-", 6)
-                       .arg(pan0, 5).arg(zoom0, 4).arg("-", 9);
+            out << QString("%1  %2  %3  %4  %5  %6  %7  %8  %9  %10  %11  %12\n")
+                       .arg(0, 7).arg("-", 5).arg("-", 8).arg("-", 8).arg("-", 8).arg("-", 8).arg("-", 4).arg("-", 7)
+                       .arg("-", 6).arg(pan0, 5).arg(zoom0, 4).arg("-", 9);
         }
+
+        QTemporaryDir dir;
+        const QString connection = QStringLiteral("mapbench%1").arg(k);
+        Scripts s;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+            db.setDatabaseName(dir.filePath("bench.db"));
+            if (!db.open() || !fillDatabase(db, n, s)) {
+                fprintf(stderr, "cannot make the bench database\n");
+                return 1;
+            }
+        }
+        CGlobalVar config;
+        config.dbGEN = config.dbWPT = config.dbROUTE = connection;
 
         QElapsedTimer t;
         t.start();
-        const Scripts s = buildScripts(n);
+        if (!buildScripts(config, s)) {
+            fprintf(stderr, "the scripts lack markers\n");
+            return 1;
+        }
         const qint64 buildMs = t.restart();
         frame->evaluateJavaScript(s.airports);
         const qint64 aptMs = t.restart();
@@ -132,6 +201,8 @@ int main(int argc, char *argv[])
         const qint64 navMs = t.restart();
         frame->evaluateJavaScript(s.waypoints);
         const qint64 wptMs = t.restart();
+        frame->evaluateJavaScript(s.airways);
+        const qint64 atsMs = t.restart();
         const qint64 drawMs = timeWithDraw(view, QString());
         const qint64 offMs = timeWithDraw(view, "WPTRteMgr.clearMarkers()");
         const qint64 onMs = timeWithDraw(view, "WPTRteMgr.addMarkers(listWptRte)");
@@ -142,11 +213,12 @@ int main(int argc, char *argv[])
             "listApt.length+listVOR.length+listNDBRte.length+listNDBTerm.length+listWptRte.length+listWptTerm.length+listWptVfr.length");
         if (count.toInt() != n)
             fprintf(stderr, "warning: %d markers on the page, %d sent\n", count.toInt(), n);
-        const double mb = (s.airports.size() + s.navaids.size() + s.waypoints.size()) / 1e6;
-        out << QString("%1  %2  %3  %4  %5  %6  %7  %8  %9  %10  %11\n")
-                   .arg(n, 7).arg(buildMs, 5).arg(aptMs, 8).arg(navMs, 8).arg(wptMs, 8).arg(drawMs, 4)
+        const double mb = (s.airports.size() + s.navaids.size() + s.waypoints.size() + s.airways.size()) / 1e6;
+        out << QString("%1  %2  %3  %4  %5  %6  %7  %8  %9  %10  %11  %12\n")
+                   .arg(n, 7).arg(buildMs, 5).arg(aptMs, 8).arg(navMs, 8).arg(wptMs, 8).arg(atsMs, 8).arg(drawMs, 4)
                    .arg(offMs, 7).arg(onMs, 6).arg(panMs, 5).arg(zoomMs, 4).arg(mb, 9, 'f', 2);
         out.flush();
+        QSqlDatabase::removeDatabase(connection);
     }
     return 0;
 }

@@ -1,0 +1,297 @@
+// Writing tables, 3D models and scene projects as CSV update files.
+
+#include "ciodatabase.h"
+
+#include "csvrecord.h"
+#include "filename.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTextStream>
+#include <QVariant>
+#include <QtDebug>
+
+namespace {
+
+// A value with ";" or a line break would split or end the record it stands in.
+// Blob columns (by the table's column list) are written as hex digits.
+bool recordFitsInLine(const QSqlRecord &record, const CsvTable *table)
+{
+    for (int i = 0; i < record.count(); ++i) {
+        const QVariant v = record.value(i);
+        if (v.type() == QVariant::ByteArray || (table && table->isBlob(i)))
+            continue;
+        if (!CsvRecord::fitsInField(v.toString()))
+            return false;
+    }
+    return true;
+}
+
+// One export file: the overwrite question, the stream, and the checks that a
+// write really reached the disk.
+class ExportFile
+{
+public:
+    // label names the exporter in diagnostics ("exportNAV"); openFailure is
+    // the box text when the file cannot be opened (%1 the file name).
+    ExportFile(const QString &fileName, const QString &label, const QString &openFailure)
+        : m_file(fileName), m_label(label), m_openFailure(openFailure)
+    {
+    }
+
+    // False when the user keeps an existing file, or it cannot be opened.
+    bool open(bool removeExisting)
+    {
+        if (m_file.exists()) {
+            const QMessageBox::StandardButton answer = QMessageBox::question(
+                nullptr, CIODataBase::tr("Attention"),
+                CIODataBase::tr("Le fichier %1 existe déja.\nVoulez vous l'écraser ?").arg(m_file.fileName()),
+                QMessageBox::Yes | QMessageBox::No);
+            if (answer != QMessageBox::Yes)
+                return false;
+            if (removeExisting)
+                m_file.remove();
+        }
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            const QString text = m_openFailure.arg(m_file.fileName());
+            QMessageBox::warning(nullptr, CIODataBase::tr("Erreur CSV"), text, QMessageBox::Ok);
+            qWarning() << QStringLiteral("CIODataBase::%1").arg(m_label) << text;
+            return false;
+        }
+        m_stream.setDevice(&m_file);
+        m_stream.setCodec("UTF-8"); // the import reads UTF-8
+        return true;
+    }
+
+    void writeRecord(const QString &record) { m_stream << record << '\n'; }
+
+    // Rows refused because a value cannot stand in a record.
+    void refuse(const QString &table, const QString &key)
+    {
+        m_refused << CIODataBase::tr("table %1, clé %2").arg(table, key);
+        qWarning() << QStringLiteral("CIODataBase::%1").arg(m_label) << "row refused" << table << key;
+    }
+
+    // Flushes and closes; false, after a warning box, when anything written was lost.
+    bool close()
+    {
+        m_stream.flush();
+        const bool streamOk = m_stream.status() == QTextStream::Ok && m_file.error() == QFileDevice::NoError;
+        m_file.close();
+        if (!streamOk || m_file.error() != QFileDevice::NoError) {
+            const QString text = CIODataBase::tr("%1: Erreur d'écriture dans le fichier %2\n%3")
+                                     .arg(m_label, m_file.fileName(), m_file.errorString());
+            QMessageBox::warning(nullptr, CIODataBase::tr("Erreur CSV"), text, QMessageBox::Ok);
+            qWarning() << QStringLiteral("CIODataBase::%1").arg(m_label) << text;
+            return false;
+        }
+        if (!m_refused.isEmpty()) {
+            const QString text = CIODataBase::tr("Ces enregistrements contiennent \";\" ou un retour à la ligne "
+                                                 "et n'ont pas été exportés :\n%1")
+                                     .arg(m_refused.join(QLatin1Char('\n')));
+            QMessageBox::warning(nullptr, CIODataBase::tr("Erreur CSV"), text, QMessageBox::Ok);
+        }
+        return true;
+    }
+
+private:
+    QFile m_file;
+    QTextStream m_stream;
+    QString m_label;
+    QString m_openFailure;
+    QStringList m_refused;
+};
+
+// A name written as a deletion key must stand in one field of one record.
+bool keyFitsInRecord(const QString &table, const QString &key, const QString &label)
+{
+    if (CsvRecord::fitsInField(key))
+        return true;
+    const QString text = CIODataBase::tr("La clé %2 de la table %1 contient \";\" ou un retour à la ligne : "
+                                         "elle ne peut pas être exportée.")
+                             .arg(table, key);
+    QMessageBox::warning(nullptr, CIODataBase::tr("Erreur CSV"), text, QMessageBox::Ok);
+    qWarning() << QStringLiteral("CIODataBase::%1").arg(label) << text;
+    return false;
+}
+
+
+} // namespace
+
+bool CIODataBase::exportAllNAV(QString connection, QString fileName)
+{
+    return exportWholeTable(connection, fileName, QStringLiteral("NAV"), QStringLiteral("GEN"),
+                            QStringLiteral("exportNAV"), tr("exportNAV: Impossible d'ouvrir le fichier %1"),
+                            tr("%2 NAVAID ont été exportés dans %1"));
+}
+
+bool CIODataBase::exportAllWPT(QString connection, QString fileName)
+{
+    return exportWholeTable(connection, fileName, QStringLiteral("WPT"), QStringLiteral("WPT"),
+                            QStringLiteral("exportWPT"), tr("exportWPT: Impossible d'ouvrir le fichier %1"),
+                            tr("%2 WAYPOINT ont été exportés dans %1"));
+}
+
+bool CIODataBase::exportWholeTable(const QString &connection, const QString &fileName, const QString &table,
+                                   const QString &keyword, const QString &label, const QString &openFailure,
+                                   const QString &doneText)
+{
+    QSqlQuery query(QSqlDatabase::database(connection, true));
+    if (!query.exec(QStringLiteral("SELECT * FROM %1;").arg(table)) || !query.next())
+        return false;
+
+    const CsvTable *columns = CsvCatalogue::find(keyword, table);
+    ExportFile out(fileName, label, openFailure);
+    if (!out.open(false))
+        return false;
+    out.writeRecord(QStringLiteral("%1;%2;-;ukey;;").arg(keyword, table));
+    const QString prefix = QStringLiteral("%1;%2;+;").arg(keyword, table);
+    int written = 0;
+    do {
+        if (!recordFitsInLine(query.record(), columns)) {
+            out.refuse(table, query.record().value(QStringLiteral("ukey")).toString());
+            continue;
+        }
+        out.writeRecord(prefix + queryRowToCsv(query));
+        ++written;
+    } while (query.next());
+    if (!out.close())
+        return false;
+
+    // The rows really written, which a refused row makes fewer than the table's.
+    QMessageBox::information(nullptr, tr("Exportation"), doneText.arg(fileName).arg(written), QMessageBox::Ok);
+    return true;
+}
+
+bool CIODataBase::exportM3D(QString connection, QString object, QString fileName)
+{
+    const QSqlDatabase db = QSqlDatabase::database(connection, true);
+    QSqlQuery model(db);
+    model.prepare(QStringLiteral("SELECT * FROM MOD WHERE name = ?"));
+    model.addBindValue(object);
+    if (!model.exec() || !model.next()) {
+        QMessageBox::warning(nullptr, tr("Erreur SQL"),
+                             tr("Impossible de trouver l'objet %1 dans la base de donnée %2").arg(object, connection),
+                             QMessageBox::Ok);
+        qWarning() << QStringLiteral("MainWindow::on_btn3DObjectExport_clicked Object %1 %2 not found")
+                          .arg(object, connection);
+        return false;
+    }
+    if (!keyFitsInRecord(QStringLiteral("MOD"), object, QStringLiteral("exportM3D")))
+        return false;
+
+    ExportFile out(fileName, QStringLiteral("exportM3D"), tr("exportM3D: Impossible d'ouvrir le fichier %1"));
+    const CsvTable *modColumns = CsvCatalogue::find(QStringLiteral("M3D"), QStringLiteral("MOD"));
+    const CsvTable *textureColumns = CsvCatalogue::find(QStringLiteral("M3D"), QStringLiteral("TEXTURE"));
+    if (!out.open(true))
+        return false;
+
+    // Writes one model (query standing on its first row) and its texture.
+    auto writeModel = [&](QSqlQuery &rows, const QString &name) {
+        const QString texture = rows.record().value(QStringLiteral("ntex")).toString();
+        out.writeRecord(QStringLiteral("M3D;MOD;-;name;%1;").arg(name));
+        do {
+            if (recordFitsInLine(rows.record(), modColumns))
+                out.writeRecord(QStringLiteral("M3D;MOD;+;") + modRowToCsv(rows));
+            else
+                out.refuse(QStringLiteral("MOD"), name);
+        } while (rows.next());
+
+        QSqlQuery tex(db);
+        tex.prepare(QStringLiteral("SELECT * FROM TEXTURE WHERE xname = ?"));
+        tex.addBindValue(texture);
+        if (!tex.exec() || !tex.next())
+            return;
+        if (!CsvRecord::fitsInField(texture)) {
+            out.refuse(QStringLiteral("TEXTURE"), texture);
+            return;
+        }
+        out.writeRecord(QStringLiteral("M3D;TEXTURE;-;xname;%1;").arg(texture));
+        do {
+            if (recordFitsInLine(tex.record(), textureColumns))
+                out.writeRecord(QStringLiteral("M3D;TEXTURE;+;") + textureRowToCsv(tex));
+            else
+                out.refuse(QStringLiteral("TEXTURE"), texture);
+        } while (tex.next());
+    };
+
+    writeModel(model, object);
+
+    QString companionName = object;
+    companionName.replace(QLatin1Char('.'), QStringLiteral("N."));
+    QSqlQuery companion(db);
+    companion.prepare(QStringLiteral("SELECT * FROM MOD WHERE name = ?"));
+    companion.addBindValue(companionName);
+    if (companion.exec() && companion.next())
+        writeModel(companion, companionName);
+
+    if (!out.close())
+        return false;
+    QMessageBox::information(nullptr, QString(), tr("L'objet 3D %1 a été enregistré dans %2").arg(object, fileName),
+                             QMessageBox::Ok);
+    return true;
+}
+
+bool CIODataBase::exportOBJ(QString connection, QDir dir, QString project, QString fileName)
+{
+    const QSqlDatabase db = QSqlDatabase::database(connection, true);
+    QSqlQuery scenes(db);
+    scenes.prepare(QStringLiteral("SELECT * FROM FNM WHERE scene = ?"));
+    scenes.addBindValue(project);
+    if (!scenes.exec() || !scenes.next()) {
+        QMessageBox::warning(nullptr, tr("Erreur SQL"),
+                             tr("Impossible de trouver le projet %1 dans la base de donnée %2").arg(project, connection),
+                             QMessageBox::Ok);
+        qWarning() << QStringLiteral("CIODataBase::exportOBJ Project %1 %2 not found").arg(project, connection);
+        return false;
+    }
+    if (!keyFitsInRecord(QStringLiteral("FNM"), project, QStringLiteral("exportOBJ")))
+        return false;
+
+    // The project's folder beside the others; a name that is not one folder
+    // name (taken from the database) makes none.
+    if (!QDir(QStringLiteral("%1/%2/").arg(dir.path(), project)).exists()) {
+        if (isSingleFileName(project))
+            dir.mkdir(project);
+        else
+            qWarning() << "CIODataBase::exportOBJ no folder made for project" << project;
+    }
+
+    ExportFile out(fileName, QStringLiteral("exportOBJ"), tr("exportOBJ: Impossible d'ouvrir le fichier %1"));
+    if (!out.open(true))
+        return false;
+
+    out.writeRecord(QStringLiteral("OBJ;FNM;-;scene;%1;").arg(project));
+    do {
+        if (recordFitsInLine(scenes.record(), nullptr))
+            out.writeRecord(QStringLiteral("OBJ;FNM;+;") + queryRowToCsv(scenes));
+        else
+            out.refuse(QStringLiteral("FNM"), scenes.record().value(QStringLiteral("key")).toString());
+    } while (scenes.next());
+
+    scenes.first();
+    do {
+        const int scene = scenes.record().value(QStringLiteral("scnno")).toInt();
+        QSqlQuery objects(db);
+        objects.prepare(QStringLiteral("SELECT * FROM OBJ WHERE scn = ?"));
+        objects.addBindValue(scene);
+        if (!objects.exec() || !objects.next())
+            continue;
+        out.writeRecord(QStringLiteral("OBJ;OBJ;-;scn;%1;").arg(scene));
+        do {
+            if (recordFitsInLine(objects.record(), nullptr))
+                out.writeRecord(QStringLiteral("OBJ;OBJ;+;") + queryRowToCsv(objects));
+            else
+                out.refuse(QStringLiteral("OBJ"), objects.record().value(QStringLiteral("name")).toString());
+        } while (objects.next());
+    } while (scenes.next());
+
+    if (!out.close())
+        return false;
+    QMessageBox::information(nullptr, QString(), tr("Le projet 3D %1 a été enregistré dans %2").arg(project, fileName),
+                             QMessageBox::Ok);
+    return true;
+}

@@ -1,0 +1,318 @@
+// Applying CSV update files to the databases.
+
+#include "ciodatabase.h"
+
+#include "cglobalvar.h"
+#include "csvrecord.h"
+#include "filename.h"
+#include "sqlmgr.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <memory>
+
+// One line per applied statement: far too many for a world file, so off
+// unless asked for (QT_LOGGING_RULES="brisanel.import.debug=true").
+Q_LOGGING_CATEGORY(lcImport, "brisanel.import", QtInfoMsg)
+
+namespace {
+
+// The end-of-import report lists at most this many failures.
+constexpr int reportedErrorLimit = 20;
+
+// A record quoted in a report: long records (a RWY row holds 74 fields) are cut.
+QString excerpt(const QString &line)
+{
+    constexpr int limit = 120;
+    return line.size() <= limit ? line : line.left(limit) + QStringLiteral("...");
+}
+
+QString connectionName(const CGlobalVar *settings, const QString &keyword)
+{
+    if (keyword == QLatin1String("GEN"))
+        return settings->dbGEN;
+    if (keyword == QLatin1String("WPT"))
+        return settings->dbWPT;
+    if (keyword == QLatin1String("M3D"))
+        return settings->dbM3D;
+    if (keyword == QLatin1String("OBJ"))
+        return settings->dbOBJ;
+    if (keyword == QLatin1String("TXY"))
+        return settings->dbTXY;
+    if (keyword == QLatin1String("RTE"))
+        return settings->dbROUTE;
+    return QString();
+}
+
+// An addition statement prepared once per table for the whole file.
+struct PreparedAddition
+{
+    explicit PreparedAddition(const QSqlDatabase &db) : query(db) {}
+    QSqlQuery query;
+    bool prepared = false;
+};
+
+} // namespace
+
+void CIODataBase::importFiles(CGlobalVar *settings)
+{
+    const QStringList names = QFileDialog::getOpenFileNames(nullptr, tr("Ouvrir un fichier d'import"), QString(),
+                                                            tr("Fichier Tolmar Export (*.CSV);;Tous (*.*)"));
+    for (const QString &name : names) {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        importDB(file, settings);
+        file.close();
+    }
+}
+
+bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
+{
+    this->settings = settings;
+    errors.clear();
+    appliedRecords = 0;
+    currentLine = 0;
+
+    QHash<const CsvTable *, std::shared_ptr<PreparedAddition>> additions;
+
+    while (!file.atEnd()) {
+        ++currentLine;
+        const QString line = CsvRecord::decodeLine(file.readLine());
+        QStringList fields = CsvRecord::splitLine(line);
+        const CsvRecord::Parsed parsed = CsvRecord::parse(fields);
+
+        switch (parsed.status) {
+        case CsvRecord::Parsed::Osm:
+            return importOsm(file);
+
+        // An unknown database or table is one bad record, not a reason to
+        // leave the rest of the file unapplied.
+        case CsvRecord::Parsed::UnknownKeyword: {
+            const QString text = tr("La base de données %1 est inconnue.\n%2").arg(fields.value(0), excerpt(line));
+            qWarning() << "CIODataBase::importGEN" << text;
+            errors << tr("Ligne %1 : %2").arg(currentLine).arg(text);
+            break;
+        }
+
+        case CsvRecord::Parsed::UnknownTable: {
+            const QString text = tr("La table %1 est inconnue dans la base de données %2.\n%3")
+                                     .arg(fields.value(1), fields.value(0), excerpt(line));
+            qWarning() << QStringLiteral("CIODataBase::importDB %1").arg(fields.value(0)) << text;
+            errors << tr("Ligne %1 : %2").arg(currentLine).arg(text);
+            break;
+        }
+
+        case CsvRecord::Parsed::TooShort:
+            rejectRecord(tr("%1 champs au lieu de %2, enregistrement ignoré : %3")
+                             .arg(fields.size()).arg(parsed.needed).arg(excerpt(line)));
+            break;
+
+        case CsvRecord::Parsed::BadBlob:
+            rejectRecord(tr("la colonne %1 de la table %2 n'est pas un texte hexadécimal valide, "
+                            "enregistrement ignoré")
+                             .arg(parsed.table->columns.at(parsed.badField - 3), parsed.table->name));
+            break;
+
+        case CsvRecord::Parsed::UnknownKeyColumn:
+            rejectRecord(tr("la colonne %1 n'existe pas dans la table %2, enregistrement ignoré : %3")
+                             .arg(fields.at(3).trimmed(), parsed.table->name, excerpt(line)));
+            break;
+
+        case CsvRecord::Parsed::OtherOperation:
+            break;
+
+        case CsvRecord::Parsed::Addition: {
+            const CsvTable *table = parsed.table;
+            std::shared_ptr<PreparedAddition> &add = additions[table];
+            if (!add) {
+                add = std::make_shared<PreparedAddition>(
+                    QSqlDatabase::database(connectionName(settings, table->keyword), true));
+                add->prepared = add->query.prepare(table->replaceStatement());
+            }
+            if (!add->prepared) {
+                // No database of that kind, or no such table in it: every record says so.
+                reportFailedStatement(add->query, table->name);
+                break;
+            }
+            const int last = table->additionFieldCount() - 1;
+            if (!table->hasBlobs()) {
+                addAll(add->query, fields, last);
+                break;
+            }
+            bindFields(add->query, fields, last);
+            for (int c = 0; c < table->columnCount(); ++c)
+                if (table->isBlob(c))
+                    add->query.bindValue(c, parsed.blobs.at(c));
+            if (add->query.exec()) {
+                ++appliedRecords;
+                qCDebug(lcImport) << add->query.lastQuery();
+            } else {
+                reportFailedStatement(add->query, table->name);
+            }
+            break;
+        }
+
+        case CsvRecord::Parsed::Deletion:
+        case CsvRecord::Parsed::TableDeletion:
+            if (!deleteAll(QSqlDatabase::database(connectionName(settings, parsed.table->keyword), true), fields)) {
+                reportStop();
+                return false;
+            }
+            break;
+        }
+    }
+    return finishImport(file);
+}
+
+void CIODataBase::addAll(QSqlQuery &query, QStringList &fields, int last)
+{
+    for (int i = 3; i <= last; ++i)
+        query.addBindValue(QVariant(fields.at(i)));
+    if (!query.exec()) {
+        reportFailedStatement(query, fields.at(1));
+        return;
+    }
+    ++appliedRecords;
+    qCDebug(lcImport) << query.lastQuery();
+}
+
+bool CIODataBase::deleteAll(QSqlDatabase db, QStringList &fields)
+{
+    const CsvRecord::Parsed parsed = CsvRecord::parse(fields);
+    if (parsed.status != CsvRecord::Parsed::Deletion && parsed.status != CsvRecord::Parsed::TableDeletion) {
+        // The names are not the catalogue's: nothing of the record reaches SQL.
+        rejectRecord(tr("enregistrement de suppression invalide, ignoré : %1").arg(excerpt(fields.join(';'))));
+        return true;
+    }
+    const CsvTable *table = parsed.table;
+    QSqlQuery query(db);
+
+    if (parsed.status == CsvRecord::Parsed::Deletion) {
+        if (query.prepare(table->deleteStatement(parsed.keyColumn))) {
+            query.addBindValue(parsed.keyValue);
+            if (query.exec()) {
+                ++appliedRecords;
+                qCDebug(lcImport) << query.lastQuery() << parsed.keyValue;
+                return true;
+            }
+        }
+        reportFailedStatement(query, table->name);
+        return true;
+    }
+
+    const QMessageBox::StandardButton answer = QMessageBox::warning(
+        nullptr, tr("Attention"),
+        tr("Vous allez effacer la totalité des données de la table %1.\nVoulez vous continuer ?").arg(table->name),
+        QMessageBox::Ok | QMessageBox::Cancel);
+    if (answer != QMessageBox::Ok) {
+        QMessageBox::information(nullptr, tr("Import"), tr("L'import a été annulé."), QMessageBox::Ok);
+        return false;
+    }
+    if (query.exec(table->clearStatement())) {
+        ++appliedRecords;
+        qCDebug(lcImport) << query.lastQuery();
+    } else {
+        reportFailedStatement(query, table->name);
+    }
+    return true;
+}
+
+bool CIODataBase::importOsm(QFile &file)
+{
+    ++currentLine;
+    const QString name = file.atEnd() ? QString() : CsvRecord::decodeLine(file.readLine());
+    const QString folder = settings->dirOSMDB.path();
+    qDebug() << "CIODataBase::importDB OSM" << name << QFileInfo(file).absolutePath();
+
+    // The name comes from the file: it may only pick an existing database in
+    // the OSM folder (opening any other path would create a database there).
+    if (!isSingleFileName(name) || !QFileInfo(settings->dirOSMDB.filePath(name)).isFile()) {
+        const QString text =
+            tr("La base de données OSM %1 n'est pas un fichier du répertoire %2.\nL'import a été arrêté.")
+                .arg(name, QDir::toNativeSeparators(folder));
+        QMessageBox::warning(nullptr, tr("Erreur SQL"), text, QMessageBox::Ok);
+        qWarning() << "CIODataBase::importDB" << text;
+        reportStop();
+        return false;
+    }
+
+    settings->dbOSM = name;
+    settings->sqlMgr->addDB(name, folder);
+    QSqlQuery query(QSqlDatabase::database(name, true));
+    const bool prepared = query.prepare(CsvCatalogue::osmDeleteStatement());
+
+    while (!file.atEnd()) {
+        ++currentLine;
+        const QString ident = CsvRecord::decodeLine(file.readLine());
+        bool ok = false;
+        if (prepared) {
+            query.addBindValue(ident);
+            ok = query.exec();
+        }
+        if (ok) {
+            ++appliedRecords;
+            qCDebug(lcImport) << query.lastQuery() << ident;
+        } else {
+            qWarning() << "CIODataBase::importDB Error" << query.lastQuery() << query.lastError().text();
+            errors << tr("Ligne %1 : échec de la suppression de %2 : %3")
+                          .arg(currentLine)
+                          .arg(excerpt(ident), query.lastError().text());
+        }
+    }
+    return finishImport(file);
+}
+
+void CIODataBase::rejectRecord(const QString &reason)
+{
+    const QString entry = tr("Ligne %1 : %2").arg(currentLine).arg(reason);
+    qWarning() << "CIODataBase::importDB" << entry;
+    errors << entry;
+}
+
+void CIODataBase::reportFailedStatement(QSqlQuery &query, const QString &table)
+{
+    settings->sqlMgr->showError(query);
+    errors << tr("Ligne %1 : échec de l'instruction SQL sur la table %2 : %3")
+                  .arg(currentLine)
+                  .arg(table, query.lastError().text());
+}
+
+QString CIODataBase::errorReport() const
+{
+    QStringList lines;
+    lines << tr("%1 enregistrement(s) appliqué(s), %2 en échec :").arg(appliedRecords).arg(errors.size());
+    lines << errors.mid(0, reportedErrorLimit);
+    if (errors.size() > reportedErrorLimit)
+        lines << tr("... et %1 autre(s)").arg(errors.size() - reportedErrorLimit);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void CIODataBase::reportStop()
+{
+    // The import stopped; failures before the stop still deserve their report.
+    if (errors.isEmpty())
+        return;
+    const QString text = tr("Il y a eu des erreurs à l'importation\n%1").arg(errorReport());
+    QMessageBox::warning(nullptr, tr("Erreur SQL"), text, QMessageBox::Ok);
+    qWarning() << "CIODataBase::importDB" << text;
+}
+
+bool CIODataBase::finishImport(QFile &file)
+{
+    if (!errors.isEmpty()) {
+        const QString text = tr("Il y a eu des erreurs à l'importation\n%1").arg(errorReport());
+        QMessageBox::warning(nullptr, tr("Erreur SQL"), text, QMessageBox::Ok);
+        qWarning() << "CIODataBase::importDB" << text;
+        return false;
+    }
+    QMessageBox::information(nullptr, tr("Importation"), tr("Importation terminée\n %1").arg(file.fileName()),
+                             QMessageBox::Ok);
+    return true;
+}

@@ -1,0 +1,370 @@
+#include "cdialognav.h"
+#include "ui_cdialognav.h"
+
+#include <QEvent>
+#include <QMessageBox>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQueryModel>
+#include <QVariant>
+
+#include "cdialoglatlon.h"
+#include "cnavglobalvar.h"
+#include "exportrecord.h"
+#include "geo.h"
+#include "scripttext.h"
+#include "sqlmgr.h"
+
+namespace {
+
+QString general(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+// A null QString binds as SQL NULL; the columns hold text.
+QString text(const QString &s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+} // namespace
+
+CDialogNav::CDialogNav(double lat, double lon, QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui_CDialogNav)
+{
+    ui->setupUi(this);
+    m_settings = CNavGlobalVar::instance();
+    ui->sbLat->installEventFilter(this);
+    ui->sbLon->installEventFilter(this);
+    m_ready = false;
+    m_lat = lat;
+    m_lon = lon;
+    ui->sbLat->setText(QString::number(lat, 'f', 2));
+    ui->sbLon->setText(QString::number(lon, 'f', 2));
+    ui->leTile->setText(QString::number(m_settings->globeTileKey(lat, lon)));
+    prepare();
+    connect(ui->buttonGroup, &QButtonGroup::idClicked, this, &CDialogNav::updateButton);
+    m_ready = true;
+}
+
+CDialogNav::CDialogNav(QSqlQuery query, QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui_CDialogNav)
+{
+    ui->setupUi(this);
+    m_settings = CNavGlobalVar::instance();
+    ui->sbLat->installEventFilter(this);
+    ui->sbLon->installEventFilter(this);
+    m_ready = false;
+    prepare();
+    setData(query);
+    connect(ui->buttonGroup, &QButtonGroup::idClicked, this, &CDialogNav::updateButton);
+    m_ready = true;
+}
+
+CDialogNav::~CDialogNav()
+{
+    delete ui;
+}
+
+void CDialogNav::prepare()
+{
+    m_record.tile = 0;
+    m_record.nfrq = 0;
+    m_record.nmdv = 0;
+    m_record.nsvr = 0;
+    m_record.stat = QStringLiteral("");
+    m_record.ntyp = 0;
+    m_record.ncls = 0;
+    m_record.nuse = 0;
+    m_record.nlat = 0;
+    m_record.nlon = 0;
+    m_record.nalt = 0;
+    m_record.npow = 0;
+    m_record.nrgn = 0;
+
+    m_countryModel = new QSqlQueryModel(this);
+    m_countryModel->setQuery(QStringLiteral("SELECT cuid FROM CTY"),
+                             QSqlDatabase::database(m_settings->dbGEN));
+    while (m_countryModel->canFetchMore())
+        m_countryModel->fetchMore();
+    ui->cbCtry->setModel(m_countryModel);
+}
+
+void CDialogNav::setData(QSqlQuery qry)
+{
+    ui->leTile->setText(qry.value(0).toString());
+    ui->leUkey->setText(qry.value(1).toString());
+    ui->leIden->setText(qry.value(2).toString());
+    ui->leName->setText(qry.value(3).toString());
+    ui->sbFreq->setValue(qry.value(4).toDouble());
+    ui->cbCtry->setCurrentIndex(
+        ui->cbCtry->findText(qry.value(7).toString(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+
+    const int ntyp = qry.value(9).toInt();
+    if (ntyp == 1)
+        ui->rbVOR->setChecked(true);
+    else if (ntyp == tacanCode || ntyp == tacanLegacyCode)
+        ui->rbTACAN->setChecked(true);
+    else if (ntyp == 8)
+        ui->rbNDB->setChecked(true);
+    else if (ntyp == 17)
+        ui->rbVORDME->setChecked(true);
+    else if (ntyp == 24)
+        ui->rbNDBDME->setChecked(true);
+
+    switch (qry.value(11).toInt()) {
+    case 1: ui->rbHigh->setChecked(true); break;
+    case 2: ui->rbLow->setChecked(true); break;
+    case 3: ui->rbBoth->setChecked(true); break;
+    case 4: ui->rbTerm->setChecked(true); break;
+    case 5: ui->rbRnav->setChecked(true); break;
+    default: break;
+    }
+
+    ui->sbLat->setText(QString::number(qry.value(12).toDouble(), 'f', 2));
+    ui->sbLon->setText(QString::number(qry.value(13).toDouble(), 'f', 2));
+
+    m_record.nmdv = qry.value(5).toDouble();
+    m_record.nsvr = qry.value(6).toDouble();
+    m_record.stat = text(qry.value(8).toString());
+    m_record.ncls = qry.value(10).toInt();
+    m_record.nalt = qry.value(14).toInt();
+    m_record.npow = qry.value(15).toDouble();
+    m_record.nrgn = qry.value(16).toDouble();
+}
+
+int CDialogNav::navKeyType()
+{
+    if (ui->rbVOR->isChecked())
+        return 1;
+    if (ui->rbTACAN->isChecked())
+        return 2;
+    if (ui->rbNDB->isChecked())
+        return 5;
+    if (ui->rbVORDME->isChecked())
+        return 4;
+    if (ui->rbNDBDME->isChecked())
+        return 7;
+    return 0;
+}
+
+int CDialogNav::typeCode() const
+{
+    if (ui->rbVOR->isChecked())
+        return 1;
+    if (ui->rbTACAN->isChecked())
+        return tacanCode;
+    if (ui->rbNDB->isChecked())
+        return 8;
+    if (ui->rbVORDME->isChecked())
+        return 17;
+    if (ui->rbNDBDME->isChecked())
+        return 24;
+    return 0;
+}
+
+int CDialogNav::usageCode() const
+{
+    if (ui->rbHigh->isChecked())
+        return 1;
+    if (ui->rbLow->isChecked())
+        return 2;
+    if (ui->rbBoth->isChecked())
+        return 3;
+    if (ui->rbTerm->isChecked())
+        return 4;
+    if (ui->rbRnav->isChecked())
+        return 5;
+    return 0;
+}
+
+bool CDialogNav::isNdbType() const
+{
+    return ui->rbNDB->isChecked() || ui->rbNDBDME->isChecked();
+}
+
+void CDialogNav::on_leIden_textEdited(QString arg1)
+{
+    if (!m_ready)
+        return;
+    const QString ident = arg1.toUpper();
+    ui->leIden->setText(ident);
+    const QString prefix = ui->cbCtry->currentText() + QString::number(navKeyType()) + ident;
+
+    // The numbers already used after this prefix (exact, case-sensitive:
+    // LIKE would fold case and read "_" and "%" in the ident as wildcards).
+    QSqlQuery query(QSqlDatabase::database(m_settings->dbGEN));
+    query.prepare(QStringLiteral("SELECT ukey FROM NAV WHERE substr(ukey, 1, length(?)) = ?"));
+    query.addBindValue(text(prefix));
+    query.addBindValue(text(prefix));
+    if (!query.exec()) {
+        m_settings->sqlMgr->showError(query);
+        return;
+    }
+    QSet<qlonglong> used;
+    while (query.next()) {
+        const QString tail = query.value(0).toString().mid(prefix.size());
+        bool isNumber = false;
+        const qlonglong number = tail.toLongLong(&isNumber);
+        if (isNumber && number > 0 && tail.at(0).isDigit())
+            used.insert(number);
+    }
+
+    if (!used.isEmpty()) {
+        const QMessageBox::StandardButton answer = QMessageBox::question(
+            this, tr("Nouveau NAVAID"), tr("Le navaid %1 existe déja.\nVoulez vous continuer ?").arg(ident),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+    }
+    qlonglong number = 1;
+    while (used.contains(number))
+        ++number;
+    ui->leUkey->setText(prefix + QString::number(number));
+}
+
+void CDialogNav::on_cbCtry_currentIndexChanged(int)
+{
+    on_leIden_textEdited(ui->leIden->text());
+}
+
+void CDialogNav::updateButton(int)
+{
+    on_leIden_textEdited(ui->leIden->text());
+}
+
+bool CDialogNav::eventFilter(QObject *object, QEvent *event)
+{
+    if ((object != ui->sbLat && object != ui->sbLon) || event->type() != QEvent::MouseButtonPress)
+        return false;
+    CDialogLatLon position(nullptr);
+    position.setLatLon(ui->sbLat->text().toDouble(), ui->sbLon->text().toDouble());
+    if (position.exec() == QDialog::Accepted) {
+        ui->sbLat->setText(QString::number(position.m_lat, 'f', 2));
+        ui->sbLon->setText(QString::number(position.m_lon, 'f', 2));
+        ui->leTile->setText(QString::number(m_settings->globeTileKey(position.m_lat, position.m_lon)));
+    }
+    return true;
+}
+
+QStringList CDialogNav::rowValues(int ntyp, int nuse) const
+{
+    return QStringList{text(ui->leTile->text()),
+                       text(ui->leUkey->text()),
+                       text(ui->leIden->text()),
+                       text(ui->leName->text()),
+                       general(ui->sbFreq->value()),
+                       general(m_record.nmdv),
+                       general(m_record.nsvr),
+                       text(ui->cbCtry->currentText()),
+                       text(m_record.stat),
+                       QString::number(ntyp),
+                       QString::number(m_record.ncls),
+                       QString::number(nuse),
+                       text(ui->sbLat->text()),
+                       text(ui->sbLon->text()),
+                       QString::number(m_record.nalt),
+                       general(m_record.npow),
+                       general(m_record.nrgn)};
+}
+
+void CDialogNav::on_pbOK_clicked()
+{
+    const int ntyp = typeCode();
+    const int nuse = usageCode();
+    const double f = ui->sbFreq->value();
+    const QString name = ui->leName->text();
+
+    if (isNdbType()) {
+        if (!(f >= 180 && f < 1750)) {
+            QMessageBox::warning(this, tr("Création NDB"),
+                                 tr("La fréquence doit être comprise entre 180 et 1750 Khz."), QMessageBox::Ok);
+            return;
+        }
+    } else if (!(f >= 108 && f < 118)) {
+        QMessageBox::warning(this, tr("Création VOR"),
+                             tr("La fréquence doit être comprise entre 108.000 et 117.95 Mhz."), QMessageBox::Ok);
+        return;
+    }
+
+    if (ui->cbSaveCSV->isChecked() && !recordFieldsWritable(rowValues(ntyp, nuse))) {
+        QMessageBox::warning(this, tr("Nouveau NAVAID: export"),
+                             tr("Le fichier d'export pour %1 ne peut pas être enregistré:\n"
+                                "une valeur contient un \";\" ou un retour à la ligne.")
+                                 .arg(name),
+                             QMessageBox::Ok);
+        return;
+    }
+
+    if (ui->cbUpdateDB->isChecked()) {
+        QSqlQuery query(QSqlDatabase::database(m_settings->dbGEN));
+        query.prepare(QStringLiteral("REPLACE INTO NAV VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        for (const QString &value : rowValues(ntyp, nuse))
+            query.addBindValue(value);
+        if (query.exec()) {
+            QMessageBox::information(this, tr("Nouveau NAVAID"),
+                                     tr("%1 a été modifié/ajouté à la base GEN.db").arg(name), QMessageBox::Ok);
+        } else {
+            m_settings->sqlMgr->showError(query);
+        }
+    }
+
+    if (ui->cbSaveCSV->isChecked()) {
+        const QString path = exportRecordPath(name);
+        if (writeCsvAdd(ntyp, nuse)) {
+            QMessageBox::information(this, tr("Nouveau NAVAID: export"),
+                                     tr("Le fichier d'export pour %1\na été enregistré dans %2").arg(name, path),
+                                     QMessageBox::Ok);
+        } else {
+            QMessageBox::warning(this, tr("Nouveau NAVAID: export"),
+                                 tr("Le fichier d'export pour %1\nn'a pas pu être enregistré dans %2")
+                                     .arg(name, path),
+                                 QMessageBox::Ok);
+        }
+    }
+
+    m_script = markerScript(ntyp, nuse);
+    // Ends the modal run as Accepted without emitting accepted().
+    setResult(QDialog::Accepted);
+    hide();
+}
+
+void CDialogNav::on_pbCancel_clicked()
+{
+    close();
+}
+
+bool CDialogNav::writeCsvAdd(int ntyp, int nuse)
+{
+    const QStringList values = rowValues(ntyp, nuse);
+    if (!recordFieldsWritable(values))
+        return false;
+    return writeExportRecord(ui->leName->text(), QStringLiteral("GEN;NAV;+;") + values.join(QLatin1Char(';')));
+}
+
+QString CDialogNav::markerScript(int ntyp, int nuse) const
+{
+    const bool vor = ntyp == 1 || ntyp == 17 || ntyp == tacanCode;
+    const bool ndb = ntyp == 8 || ntyp == 24;
+    if (!vor && !ndb)
+        return QString();
+
+    const double lat = ui->sbLat->text().toDouble();
+    const double lon = ui->sbLon->text().toDouble();
+    const double foldedLon = foldLongitudeArcsec(lon);
+    const double f = ui->sbFreq->value();
+    const QString position = m_settings->formatLatitude(lat, false) + QStringLiteral(" - ")
+        + m_settings->formatLongitude(foldedLon, false);
+    const QString info = vor
+        ? QStringLiteral("<font color=blue><b>VOR %1</b><font color=black><br/>%2<br/>%3 Mhz<br/>%4")
+              .arg(ui->leIden->text(), ui->leName->text(), QString::number(f, 'f', 3), position)
+        : QStringLiteral("<font color=blue><b>NDB %1</b><font color=black><br/>%2<br/>%3 Khz<br/>%4")
+              .arg(ui->leIden->text(), ui->leName->text(), general(f), position);
+    return QStringLiteral("%1(new google.maps.LatLng(%2,%3),%4,%5,%6)")
+        .arg(vor ? QStringLiteral("addVORMarker2") : QStringLiteral("addNDBMarker2"), jsDegrees(lat),
+             jsDegrees(foldedLon), jsString(ui->leName->text() + QLatin1Char('-') + ui->leUkey->text()),
+             QString::number(vor ? ntyp : nuse), jsString(info));
+}

@@ -1,0 +1,304 @@
+#include "cdialogwpt.h"
+#include "ui_cdialogwpt.h"
+
+#include <QEvent>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlQueryModel>
+#include <QVariant>
+
+#include "cdialoglatlon.h"
+#include "cnavglobalvar.h"
+#include "exportrecord.h"
+#include "geo.h"
+#include "scripttext.h"
+#include "sqlmgr.h"
+
+namespace {
+
+QString general(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+// A null QString binds as SQL NULL; the columns hold text.
+QString text(const QString &s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+} // namespace
+
+CDialogWpt::CDialogWpt(double lat, double lon, QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui_CDialogWpt)
+{
+    ui->setupUi(this);
+    m_settings = CNavGlobalVar::instance();
+    ui->sbLat->installEventFilter(this);
+    ui->sbLon->installEventFilter(this);
+    ui->sbLat->setText(QString::number(lat, 'f', 2));
+    ui->sbLon->setText(QString::number(lon, 'f', 2));
+    ui->leTile->setText(QString::number(m_settings->globeTileKey(lat, lon)));
+    prepare();
+}
+
+CDialogWpt::CDialogWpt(QSqlQuery query, QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui_CDialogWpt)
+{
+    ui->setupUi(this);
+    m_settings = CNavGlobalVar::instance();
+    ui->sbLat->installEventFilter(this);
+    ui->sbLon->installEventFilter(this);
+    prepare();
+    setData(query);
+}
+
+CDialogWpt::~CDialogWpt()
+{
+    delete ui;
+}
+
+void CDialogWpt::prepare()
+{
+    m_record.tile = 0;
+    m_record.wloc = 78;
+    m_record.wtyp = 1;
+    m_record.wuse = 1;
+    m_record.wlat = 0;
+    m_record.wlon = 0;
+    m_record.stat = QStringLiteral("");
+    m_record.walt = 0;
+    m_record.wmag = 0;
+    m_record.wbrg = 0;
+    m_record.wdis = 0;
+    m_record.wnav = QStringLiteral("");
+
+    m_countryModel = new QSqlQueryModel(this);
+    m_countryModel->setQuery(QStringLiteral("SELECT cuid FROM CTY"),
+                             QSqlDatabase::database(m_settings->dbGEN));
+    while (m_countryModel->canFetchMore())
+        m_countryModel->fetchMore();
+    // Selects the first country, which gives the empty key its code.
+    ui->cbCtry->setModel(m_countryModel);
+}
+
+void CDialogWpt::setData(QSqlQuery qry)
+{
+    // A stored key is shown as stored: the country rule is for the user's
+    // changes, and would cut a key that does not end with its country code.
+    m_loading = true;
+    ui->leTile->setText(qry.value(0).toString());
+    ui->leIden->setText(qry.value(1).toString());
+    ui->leUkey->setText(qry.value(2).toString());
+    ui->leName->setText(qry.value(3).toString());
+    ui->cbCtry->setCurrentIndex(ui->cbCtry->findText(qry.value(4).toString(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    m_loading = false;
+
+    switch (qry.value(7).toInt()) {
+    case 1: ui->rbUnNamed->setChecked(true); break;
+    case 4: ui->rbNDB->setChecked(true); break;
+    case 6: ui->rbNamed->setChecked(true); break;
+    case 9: ui->rbOffRoute->setChecked(true); break;
+    case 10: ui->rbVFR->setChecked(true); break;
+    case 12: ui->rbRNAV->setChecked(true); break;
+    default: break;
+    }
+    switch (qry.value(8).toInt()) {
+    case 1: ui->rbHigh->setChecked(true); break;
+    case 2: ui->rbLow->setChecked(true); break;
+    case 3: ui->rbBoth->setChecked(true); break;
+    case 4: ui->rbTerm->setChecked(true); break;
+    case 5: ui->rbRnav->setChecked(true); break;
+    case 6: ui->rbVFR_2->setChecked(true); break;
+    default: break;
+    }
+    ui->sbLat->setText(qry.value(9).toString());
+    ui->sbLon->setText(qry.value(10).toString());
+
+    m_record.stat = text(qry.value(5).toString());
+    m_record.wloc = qry.value(6).toInt();
+    m_record.walt = qry.value(11).toDouble();
+    m_record.wmag = qry.value(12).toDouble();
+    m_record.wbrg = qry.value(13).toDouble();
+    m_record.wdis = qry.value(14).toDouble();
+    m_record.wnav = text(qry.value(15).toString());
+}
+
+void CDialogWpt::on_leName_textEdited(QString arg1)
+{
+    if (!ui->leName->hasFocus())
+        return;
+    const QString name = arg1.toUpper();
+    ui->leName->setText(name);
+    ui->leIden->setText(name.left(4));
+    ui->leUkey->setText(name.left(5) + ui->cbCtry->currentText());
+}
+
+void CDialogWpt::on_cbCtry_currentIndexChanged(int)
+{
+    if (m_loading)
+        return;
+    QString key = ui->leUkey->text();
+    key.chop(2);
+    ui->leUkey->setText(key + ui->cbCtry->currentText());
+}
+
+bool CDialogWpt::eventFilter(QObject *object, QEvent *event)
+{
+    if ((object != ui->sbLat && object != ui->sbLon) || event->type() != QEvent::MouseButtonPress)
+        return false;
+    CDialogLatLon position(nullptr);
+    position.setLatLon(ui->sbLat->text().toDouble(), ui->sbLon->text().toDouble());
+    if (position.exec() == QDialog::Accepted) {
+        ui->sbLat->setText(QString::number(position.m_lat, 'f', 2));
+        ui->sbLon->setText(QString::number(position.m_lon, 'f', 2));
+        ui->leTile->setText(QString::number(m_settings->globeTileKey(position.m_lat, position.m_lon)));
+    }
+    return false;
+}
+
+int CDialogWpt::typeCode() const
+{
+    if (ui->rbNDB->isChecked())
+        return 4;
+    if (ui->rbNamed->isChecked())
+        return 6;
+    if (ui->rbOffRoute->isChecked())
+        return 9;
+    if (ui->rbVFR->isChecked())
+        return 10;
+    if (ui->rbRNAV->isChecked())
+        return 12;
+    return 1;
+}
+
+int CDialogWpt::usageCode() const
+{
+    if (ui->rbLow->isChecked())
+        return 2;
+    if (ui->rbBoth->isChecked())
+        return 3;
+    // The labels of these two do not carry their codes.
+    if (ui->rbRnav->isChecked())
+        return 5;
+    if (ui->rbTerm->isChecked())
+        return 4;
+    if (ui->rbVFR_2->isChecked())
+        return 6;
+    return 1;
+}
+
+QStringList CDialogWpt::rowValues(int wtyp, int wuse) const
+{
+    return QStringList{text(ui->leTile->text()),
+                       text(ui->leIden->text()),
+                       text(ui->leUkey->text()),
+                       text(ui->leName->text()),
+                       text(ui->cbCtry->currentText()),
+                       text(m_record.stat),
+                       QString::number(m_record.wloc),
+                       QString::number(wtyp),
+                       QString::number(wuse),
+                       text(ui->sbLat->text()),
+                       text(ui->sbLon->text()),
+                       general(m_record.walt),
+                       general(m_record.wmag),
+                       general(m_record.wbrg),
+                       general(m_record.wdis),
+                       text(m_record.wnav)};
+}
+
+void CDialogWpt::on_pbOK_clicked()
+{
+    const int wtyp = typeCode();
+    const int wuse = usageCode();
+    const QString name = ui->leName->text();
+
+    if (ui->cbSaveCSV->isChecked() && !recordFieldsWritable(rowValues(wtyp, wuse))) {
+        QMessageBox::warning(this, tr("Nouveau WAYPOINT: export"),
+                             tr("Le fichier d'export pour %1 ne peut pas être enregistré:\n"
+                                "une valeur contient un \";\" ou un retour à la ligne.")
+                                 .arg(name),
+                             QMessageBox::Ok);
+        return;
+    }
+
+    if (ui->cbUpdateDB->isChecked()) {
+        QSqlQuery query(QSqlDatabase::database(m_settings->dbWPT));
+        query.prepare(QStringLiteral("REPLACE INTO WPT VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        for (const QString &value : rowValues(wtyp, wuse))
+            query.addBindValue(value);
+        if (query.exec()) {
+            QMessageBox::information(this, tr("Nouveau WAYPOINT"),
+                                     tr("%1 a été modifié/ajouté à la base WPT.db").arg(name),
+                                     QMessageBox::Ok);
+        } else {
+            m_settings->sqlMgr->showError(query);
+        }
+    }
+
+    if (ui->cbSaveCSV->isChecked()) {
+        const QString path = exportRecordPath(name);
+        if (writeCsvAdd(wtyp, wuse)) {
+            QMessageBox::information(this, tr("Nouveau WAYPOINT: export"),
+                                     tr("Le fichier d'export pour %1\na été enregistré dans %2")
+                                         .arg(name, path),
+                                     QMessageBox::Ok);
+        } else {
+            QMessageBox::warning(this, tr("Nouveau WAYPOINT: export"),
+                                 tr("Le fichier d'export pour %1\nn'a pas pu être enregistré dans %2")
+                                     .arg(name, path),
+                                 QMessageBox::Ok);
+        }
+    }
+
+    m_script = markerScript(wuse);
+    // Ends the modal run as Accepted without emitting accepted().
+    setResult(QDialog::Accepted);
+    hide();
+}
+
+void CDialogWpt::on_pbCancel_clicked()
+{
+    close();
+}
+
+bool CDialogWpt::writeCsvAdd(int wtyp, int wuse)
+{
+    const QStringList values = rowValues(wtyp, wuse);
+    if (!recordFieldsWritable(values))
+        return false;
+    return writeExportRecord(ui->leName->text(), QStringLiteral("WPT;WPT;+;") + values.join(QLatin1Char(';')));
+}
+
+QString CDialogWpt::markerScript(int wuse) const
+{
+    const double lat = ui->sbLat->text().toDouble();
+    const double lon = ui->sbLon->text().toDouble();
+    const double foldedLon = foldLongitudeArcsec(lon);
+
+    QString usageWord;
+    if (ui->rbVFR->isChecked())
+        usageWord = QStringLiteral("VFR");
+    else if (ui->rbHigh->isChecked())
+        usageWord = QStringLiteral("High");
+    else if (ui->rbLow->isChecked())
+        usageWord = QStringLiteral("Low");
+    else if (ui->rbBoth->isChecked())
+        usageWord = QStringLiteral("High/Low");
+    else if (ui->rbTerm->isChecked())
+        usageWord = QStringLiteral("Terminal");
+    else if (ui->rbRnav->isChecked())
+        usageWord = QStringLiteral("RNAV");
+
+    const QString info = QStringLiteral("<font color=blue><b>Waypoint %1</b><font color=black><br/>%2 (%3)<br/>%4 - %5")
+                             .arg(ui->leIden->text(), ui->leName->text(), usageWord,
+                                  m_settings->formatLatitude(lat, false),
+                                  m_settings->formatLongitude(foldedLon, false));
+    return QStringLiteral("addWPTMarker2(new google.maps.LatLng(%1,%2),%3,%4,%5)")
+        .arg(jsDegrees(lat), jsDegrees(foldedLon),
+             jsString(ui->leName->text() + QLatin1Char('-') + ui->leUkey->text()),
+             QString::number(wuse), jsString(info));
+}

@@ -1,0 +1,22 @@
+#ifndef EXPORTRECORD_H
+#define EXPORTRECORD_H
+
+#include <QString>
+#include <QStringList>
+
+// One-record CSV update files written for export, "<program dir>/Data/<name>.CSV".
+
+// The path of the export file for a record name, as shown to the user.
+QString exportRecordPath(const QString &name);
+
+// True when every value can stand as a field of a record: none holds ";"
+// (the field separator; the format has no quoting) or a line break.
+bool recordFieldsWritable(const QStringList &values);
+
+// Writes record alone, without a line end, into the export file of name,
+// replacing an older file. The Data folder is not created. False, with
+// nothing written, when the file cannot be opened or name would not stay one
+// file inside the Data folder. *path receives exportRecordPath(name).
+bool writeExportRecord(const QString &name, const QString &record, QString *path = nullptr);
+
+#endif // EXPORTRECORD_H

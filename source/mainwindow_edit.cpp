@@ -1,0 +1,335 @@
+// Editing and deletion of navaids, waypoints and SID/STAR procedures from the
+// map page and the procedure docks.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+#include "cdialognav.h"
+#include "cdialogwpt.h"
+#include "cnavglobalvar.h"
+#include "exportrecord.h"
+#include "fielddefs.h"
+#include "geo.h"
+#include "sqlmgr.h"
+
+namespace {
+
+// The database key of a navaid or waypoint marker title "name-key[-...]".
+struct MarkerTitle
+{
+    QString name;
+    QString key;
+};
+
+MarkerTitle splitTitle(const QString &title)
+{
+    const QStringList parts = title.trimmed().split(QLatin1Char('-'));
+    MarkerTitle t;
+    t.name = parts.value(0);
+    t.key = parts.value(1);
+    return t;
+}
+
+int deletionQuestion(const QString &mainText, const QString &info, const QString &deleteText,
+                     const QString &exportText, const QString &cancelText)
+{
+    QMessageBox box;
+    box.setText(mainText);
+    box.setInformativeText(info);
+    box.setIcon(QMessageBox::Question);
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Save | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Save);
+    box.button(QMessageBox::Ok)->setText(deleteText);
+    box.button(QMessageBox::Save)->setText(exportText);
+    box.button(QMessageBox::Cancel)->setText(cancelText);
+    return box.exec();
+}
+
+// A deletion record whose key is empty (or blank) would empty the whole table
+// where it is imported; one holding ";" or a line break would not read back.
+bool deletionKeyExportable(const QString &key)
+{
+    return !key.trimmed().isEmpty() && recordFieldsWritable(QStringList{key});
+}
+
+QString deletionRecord(const char *keyword, const char *table, const QString &column, const QString &key)
+{
+    return QStringLiteral("%1;%2;-;%3;%4").arg(QLatin1String(keyword), QLatin1String(table), column, key);
+}
+
+} // namespace
+
+// Opening the editors.
+
+void MainWindow::sAddNavToDB(const QString &title, double latD, double lonD)
+{
+    QSqlQuery query(QSqlDatabase::database(m_settings->dbGEN));
+    CDialogNav *editor = nullptr;
+    if (title.isEmpty()) {
+        editor = new CDialogNav(latD * 3600.0, wrapLongitudeArcsec(lonD * 3600.0), this);
+    } else {
+        m_settings->sqlMgr->selectNAV(splitTitle(title).key, true, query);
+        if (!query.first()) {
+            QMessageBox::information(this, tr("Modification d'un navaid"),
+                                     tr("Le navaid %1 n'existe pas dans la base").arg(title), QMessageBox::Ok);
+            return;
+        }
+        editor = new CDialogNav(query, this);
+    }
+    if (editor->exec() == QDialog::Accepted)
+        runJavaScript(editor->m_script);
+    editor->close();
+    delete editor;
+}
+
+void MainWindow::sAddWptToDB(const QString &title, double latD, double lonD)
+{
+    QSqlQuery query(QSqlDatabase::database(m_settings->dbWPT));
+    CDialogWpt *editor = nullptr;
+    if (title.isEmpty()) {
+        editor = new CDialogWpt(latD * 3600.0, wrapLongitudeArcsec(lonD * 3600.0), this);
+    } else {
+        m_settings->sqlMgr->selectWPT(splitTitle(title).key, true, query);
+        if (!query.first()) {
+            QMessageBox::information(this, tr("Modification d'un waypoint"),
+                                     tr("Le waypoint %1 n'existe pas dans la base").arg(title), QMessageBox::Ok);
+            return;
+        }
+        editor = new CDialogWpt(query, this);
+    }
+    if (editor->exec() == QDialog::Accepted)
+        runJavaScript(editor->m_script);
+    editor->close();
+    delete editor;
+}
+
+// Deletions.
+
+int MainWindow::askDeleteData(const QString &boxTitle, const QString &boxMsg)
+{
+    return deletionQuestion(boxTitle, boxMsg, tr("Effacer"), tr("Effacer\n& Exporter"), tr("Annuler"));
+}
+
+void MainWindow::sDelNavFromDB(const QString &title)
+{
+    if (title.isEmpty())
+        return;
+    const MarkerTitle marker = splitTitle(title);
+    const QSqlDatabase db = QSqlDatabase::database(m_settings->dbGEN);
+
+    // The lookup also tries ident and name; only a row under this very key
+    // is the one the deletion removes.
+    QSqlQuery lookup(db);
+    m_settings->sqlMgr->selectNAV(marker.key, true, lookup);
+    if (!lookup.first() || lookup.value(1).toString() != marker.key) {
+        QMessageBox::information(this, tr("Suppression d'un navaid"),
+                                 tr("Le point sélectionné n'existe pas dans la base"), QMessageBox::Ok);
+        return;
+    }
+
+    const int answer = askDeleteData(tr("Suppression d'un navaid"),
+                                     tr("Voulez vous effacer définitivement %1 ?").arg(title));
+    if (answer != QMessageBox::Ok && answer != QMessageBox::Save)
+        return;
+    if (answer == QMessageBox::Save && !deletionKeyExportable(marker.key)) {
+        QMessageBox::information(this, tr("Suppression/export d'un navaid"),
+                                 tr("La clé \"%1\" ne peut pas être exportée (vide, ou contenant \";\" ou un "
+                                    "retour à la ligne).\nRien n'a été effacé.")
+                                     .arg(marker.key),
+                                 QMessageBox::Ok);
+        return;
+    }
+
+    QSqlQuery deletion(db);
+    m_settings->sqlMgr->deleteNAV(marker.key, deletion);
+    runJavaScript(QStringLiteral("delNavaid();theLast == null;"));
+
+    if (answer == QMessageBox::Ok) {
+        QMessageBox::information(this, tr("Suppression d'un navaid"), tr("Le navaid %1 a été effacé").arg(title),
+                                 QMessageBox::Ok);
+        return;
+    }
+    QString path;
+    if (writeExportRecord(marker.name, deletionRecord("GEN", "NAV", fieldsNAV[1].code, marker.key), &path)) {
+        QMessageBox::information(this, tr("Suppression/export d'un navaid"),
+                                 tr("Le navaid %1 a été effacé et enregistrer pour export \ndans %2")
+                                     .arg(marker.name, path),
+                                 QMessageBox::Ok);
+    } else {
+        QMessageBox::information(this, tr("Suppression/export d'un navaid"),
+                                 tr("Le navaid %1 a été effacé mais l'export à échoué").arg(marker.name),
+                                 QMessageBox::Ok);
+    }
+}
+
+void MainWindow::sDelWptFromDB(const QString &title)
+{
+    if (title.isEmpty())
+        return;
+    const MarkerTitle marker = splitTitle(title);
+    const QSqlDatabase db = QSqlDatabase::database(m_settings->dbWPT);
+
+    QSqlQuery lookup(db);
+    m_settings->sqlMgr->selectWPT(marker.key, true, lookup);
+    if (!lookup.first() || lookup.value(2).toString() != marker.key) {
+        QMessageBox::information(this, tr("Suppression d'un waypoint"),
+                                 tr("Le waypoint sélectionné n'existe pas dans la base"), QMessageBox::Ok);
+        return;
+    }
+
+    // This box keeps its main text and buttons untranslated.
+    const int answer = deletionQuestion(QStringLiteral("Suppression d'un waypoint"),
+                                        tr("Voulez vous effacer définitivement %1 ?").arg(title),
+                                        QStringLiteral("Effacer"), QStringLiteral("Effacer\n& Exporter"),
+                                        QStringLiteral("Annuler"));
+    if (answer != QMessageBox::Ok && answer != QMessageBox::Save)
+        return;
+    if (answer == QMessageBox::Save && !deletionKeyExportable(marker.key)) {
+        QMessageBox::information(this, tr("Suppression d'un waypoint"),
+                                 tr("La clé \"%1\" ne peut pas être exportée (vide, ou contenant \";\" ou un "
+                                    "retour à la ligne).\nRien n'a été effacé.")
+                                     .arg(marker.key),
+                                 QMessageBox::Ok);
+        return;
+    }
+
+    QSqlQuery deletion(db);
+    m_settings->sqlMgr->deleteWPT(marker.key, deletion);
+    runJavaScript(QStringLiteral("delWaypoint();theLast == null;"));
+
+    if (answer == QMessageBox::Ok) {
+        QMessageBox::information(this, tr("Suppression d'un waypoint"), tr("Le waypoint %1 a été effacé").arg(title),
+                                 QMessageBox::Ok);
+        return;
+    }
+    QString path;
+    if (writeExportRecord(marker.name, deletionRecord("WPT", "WPT", fieldsWPT[2].code, marker.key), &path)) {
+        QMessageBox::information(this, tr("Suppression d'un waypoint"),
+                                 tr("Le waypoint %1 a été effacé et enregistrer pour export \ndans %2")
+                                     .arg(marker.name, path),
+                                 QMessageBox::Ok);
+    } else {
+        QMessageBox::information(this, tr("Suppression d'un waypoint"),
+                                 tr("Le waypoint %1 a été effacé mais l'export à échoué").arg(marker.name),
+                                 QMessageBox::Ok);
+    }
+}
+
+bool MainWindow::delSIDSTAR(QTreeWidgetItem *sidstar, bool sid)
+{
+    if (!sidstar)
+        return false;
+    const QString name = sidstar->text(0);
+    const int answer =
+        askDeleteData(tr("Effacer un SID/STAR"), tr("Voulez vous effacer le SID/STAR %1 ?").arg(name));
+    if (answer != QMessageBox::Ok && answer != QMessageBox::Save)
+        return false;
+    if (answer == QMessageBox::Save && !deletionKeyExportable(name)) {
+        QMessageBox::information(this, tr("Suppression/export d'un SIDSTAR"),
+                                 tr("La clé \"%1\" ne peut pas être exportée (vide, ou contenant \";\" ou un "
+                                    "retour à la ligne).\nRien n'a été effacé.")
+                                     .arg(name),
+                                 QMessageBox::Ok);
+        return false;
+    }
+
+    // Every procedure of that name goes, at every airport: the deletion
+    // record can name only one column, and must repeat exactly this.
+    QSqlQuery deletion(QSqlDatabase::database(m_settings->dbROUTE));
+    m_settings->sqlMgr->deleteSIDSTARByStrm(name, deletion);
+    clearSidStarOnMap();
+
+    if (answer == QMessageBox::Ok) {
+        if (sid)
+            QMessageBox::information(this, tr("Effacement SID"), tr("Le SID %1 a été effacé").arg(name),
+                                     QMessageBox::Ok);
+        else
+            QMessageBox::information(this, tr("Effacement STAR"), tr("La STAR %1 a été effacé").arg(name),
+                                     QMessageBox::Ok);
+        return true;
+    }
+    QString path;
+    if (writeExportRecord(name, deletionRecord("RTE", "SIDSTAR", fieldsSIDSTAR[3].code, name), &path)) {
+        QMessageBox::information(this, tr("Suppression/export d'un SIDSTAR"),
+                                 tr("Le SIDSTAR %1 a été effacé et enregistrer pour export \ndans %2").arg(name, path),
+                                 QMessageBox::Ok);
+    } else {
+        QMessageBox::information(this, tr("Suppression/export d'un SIDSTAR"),
+                                 tr("Le SIDSTAR %1 a été effacé mais l'export à échoué").arg(name),
+                                 QMessageBox::Ok);
+    }
+    return true;
+}
+
+void MainWindow::delAllSIDSTAR(const QString &aptKey)
+{
+    const int answer = askDeleteData(tr("Effacer les SID/STAR"),
+                                     tr("Voulez vous effacer tous les SID/STAR de %1 ?").arg(aptKey));
+    if (answer != QMessageBox::Ok && answer != QMessageBox::Save)
+        return;
+    if (answer == QMessageBox::Save && !deletionKeyExportable(aptKey)) {
+        QMessageBox::information(this, tr("Suppression/export d'un SIDSTAR"),
+                                 tr("La clé \"%1\" ne peut pas être exportée (vide, ou contenant \";\" ou un "
+                                    "retour à la ligne).\nRien n'a été effacé.")
+                                     .arg(aptKey),
+                                 QMessageBox::Ok);
+        return;
+    }
+
+    QSqlQuery deletion(QSqlDatabase::database(m_settings->dbROUTE));
+    m_settings->sqlMgr->deleteSIDSTARBySapt(aptKey, deletion);
+    clearSidStarOnMap();
+
+    if (answer == QMessageBox::Ok) {
+        QMessageBox::information(this, tr("Effacement SID/STAR"), tr("Les SID/STAR de %1 ont été effacé").arg(aptKey),
+                                 QMessageBox::Ok);
+        return;
+    }
+    QString path;
+    if (writeExportRecord(aptKey, deletionRecord("RTE", "SIDSTAR", fieldsSIDSTAR[2].code, aptKey), &path)) {
+        QMessageBox::information(this, tr("Suppression/export d'un SIDSTAR"),
+                                 tr("Les SIDSTAR de %1 ont été effacé et enregistrer pour export \ndans %2")
+                                     .arg(aptKey, path),
+                                 QMessageBox::Ok);
+    } else {
+        QMessageBox::information(this, tr("Suppression/export d'un SIDSTAR"),
+                                 tr("Le SIDSTAR %1 a été effacé mais l'export à échoué").arg(aptKey),
+                                 QMessageBox::Ok);
+    }
+}
+
+namespace {
+
+QTreeWidgetItem *selectedProcedure(QTreeWidget *tree)
+{
+    const QList<QTreeWidgetItem *> selected = tree->selectedItems();
+    if (selected.size() != 1)
+        return nullptr;
+    QTreeWidgetItem *item = selected.first();
+    while (item->parent())
+        item = item->parent();
+    return item;
+}
+
+} // namespace
+
+void MainWindow::on_pbDelSID_clicked()
+{
+    QTreeWidgetItem *procedure = selectedProcedure(ui->treeWSid);
+    if (procedure && delSIDSTAR(procedure, true))
+        delete procedure;
+}
+
+void MainWindow::on_pbDelSTAR_clicked()
+{
+    QTreeWidgetItem *procedure = selectedProcedure(ui->treeWStar);
+    if (procedure && delSIDSTAR(procedure, false))
+        delete procedure;
+}

@@ -1,0 +1,390 @@
+#include <QtTest>
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <memory>
+
+#include "ciodatabase.h"
+#include "csvfixture.h"
+#include "modaldialog.h"
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList titlesOf(const ModalDialogHelper &d)
+{
+    QStringList t;
+    for (const auto &s : d.seen())
+        t << s.title;
+    return t;
+}
+
+// Every row of a table, every column with its type, for comparing two databases.
+QList<QVariantList> tableRows(QSqlDatabase db, const QString &table, const QString &order)
+{
+    QList<QVariantList> rows;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY %2").arg(table, order)))
+        return {{QStringLiteral("<query failed>")}};
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < q.record().count(); ++i)
+            row << q.value(i);
+        rows << row;
+    }
+    return rows;
+}
+
+bool insertRows(QSqlDatabase db, FixtureDb::Kind kind, const QString &table, const QList<QVariantMap> &rows)
+{
+    for (const QVariantMap &r : rows)
+        if (!FixtureDb::insertRow(db, table, r))
+            return false;
+    Q_UNUSED(kind);
+    return true;
+}
+
+QVariantMap row(FixtureDb::Kind kind, const QString &table, int seed, const QVariantMap &overrides = {})
+{
+    QVariantMap r = FixtureDb::distinctRow(kind, table, seed);
+    for (auto it = overrides.begin(); it != overrides.end(); ++it)
+        r[it.key()] = it.value();
+    return r;
+}
+
+// Imports path into the fixture, all boxes answered (whole-table deletions confirmed).
+bool importInto(CsvImportFixture &f, const QString &path, int boxes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    ModalDialogHelper dialogs;
+    for (int i = 0; i < boxes; ++i)
+        dialogs.answerMessageBox(QMessageBox::Ok);
+    CIODataBase io;
+    const bool ok = io.importDB(file, &f.settings);
+    if (!ok || !dialogs.problems().isEmpty() || dialogs.seenCount() != boxes) {
+        for (const auto &s : dialogs.seen())
+            qWarning() << "import box" << s.title << s.text;
+        qWarning() << dialogs.problems();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestCsvExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void navFileLayout();
+    void roundTrip_data();
+    void roundTrip();
+    void emptyTableTouchesNothing();
+    void existingFileKeptOnNo();
+    void openFailureIsReported();
+    void writeFailureIsReported();
+    void valueWithSeparatorIsRefused_data();
+    void valueWithSeparatorIsRefused();
+    void modelFile();
+    void modelNotFound();
+    void modelNameWithSeparatorIsRefused();
+    void projectFile();
+};
+
+void TestCsvExport::navFileLayout()
+{
+    CsvImportFixture f;
+    QVERIFY(insertRows(f.db(FixtureDb::GEN), FixtureDb::GEN, "NAV",
+                       {row(FixtureDb::GEN, "NAV", 1), row(FixtureDb::GEN, "NAV", 2), row(FixtureDb::GEN, "NAV", 3)}));
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    CIODataBase io;
+    const QString out = f.path("nav.csv");
+    QVERIFY(io.exportAllNAV(f.name(FixtureDb::GEN), out));
+    QCOMPARE(titlesOf(dialogs), QStringList{"Exportation"});
+    QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("3 NAVAID ont été exportés dans %1").arg(out));
+
+    const QByteArray text = readAll(out);
+    QVERIFY(text.endsWith(";\n"));
+    QVERIFY(!text.contains('\r'));
+    const QList<QByteArray> lines = text.left(text.size() - 1).split('\n');
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(0), QByteArray("GEN;NAV;-;ukey;;"));
+    for (int i = 1; i < 4; ++i) {
+        QVERIFY(lines.at(i).startsWith("GEN;NAV;+;"));
+        QVERIFY(lines.at(i).endsWith(';'));
+        QCOMPARE(lines.at(i).split(';').size(), 21); // 3 + 17 values + the empty field after the last ";"
+    }
+    QVERIFY(lines.at(2).contains(";ukey#2;"));
+}
+
+void TestCsvExport::roundTrip_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("NAV") << "NAV";
+    QTest::newRow("WPT") << "WPT";
+    QTest::newRow("M3D") << "M3D";
+    QTest::newRow("OBJ") << "OBJ";
+}
+
+// Export from one set of databases, import into an empty one: every column
+// of every row comes back with its value and type.
+void TestCsvExport::roundTrip()
+{
+    QFETCH(QString, what);
+    CsvImportFixture from;
+    CsvImportFixture to;
+    QVERIFY(from.isValid() && to.isValid());
+    CIODataBase io;
+    const QString out = from.path("export.csv");
+    auto dialogs = std::make_unique<ModalDialogHelper>();
+    dialogs->answerMessageBox(QMessageBox::Ok);
+
+    struct Table { FixtureDb::Kind kind; QString name; QString order; };
+    QList<Table> compared;
+    int importBoxes = 1;
+
+    if (what == "NAV" || what == "WPT") {
+        const FixtureDb::Kind kind = what == "NAV" ? FixtureDb::GEN : FixtureDb::WPT;
+        QList<QVariantMap> rows;
+        for (int seed = 1; seed <= 3; ++seed)
+            rows << row(kind, what, seed);
+        rows[1][what == "NAV" ? "nlat" : "wlat"] = 175236.123456789; // a real that needs its 15 digits
+        rows[2]["name"] = QStringLiteral("Orléans \"sud\", l'aérodrome");
+        QVERIFY(insertRows(from.db(kind), kind, what, rows));
+        QVERIFY(what == "NAV" ? io.exportAllNAV(from.name(kind), out) : io.exportAllWPT(from.name(kind), out));
+        // What the file clears is really cleared: a row only the target had is gone.
+        QVERIFY(FixtureDb::insertRow(to.db(kind), what, row(kind, what, 9)));
+        importBoxes = 2; // the whole-table question, then the summary
+        compared << Table{kind, what, "ukey"};
+    } else if (what == "M3D") {
+        const auto k = FixtureDb::M3D;
+        QVERIFY(insertRows(from.db(k), k, "MOD",
+                           {row(k, "MOD", 1, {{"name", "tree.smf"}, {"tsp", "1"}, {"ntex", "bark"}, {"ftop", 12.5}, {"fbot", -0.5},
+                                              {"vtab", QByteArray("\x0a\xff", 2)}, {"ntab", QByteArray("", 0)}}),
+                            row(k, "MOD", 2, {{"name", "treeN.smf"}, {"ntex", "leaf"}, {"tsp", "1"}}),
+                            row(k, "MOD", 3, {{"name", "zother"}})}));
+        QVERIFY(insertRows(from.db(k), k, "TEXTURE",
+                           {row(k, "TEXTURE", 1, {{"xname", "bark"}, {"tex", QByteArray("\x00\x01\x02", 3)}}),
+                            row(k, "TEXTURE", 2, {{"xname", "leaf"}})}));
+        QVERIFY(io.exportM3D(from.name(k), "tree.smf", out));
+        importBoxes = 1;
+        compared << Table{k, "MOD", "name"} << Table{k, "TEXTURE", "xname"};
+        // The third model was not asked for.
+        QVERIFY(FixtureDb::insertRow(to.db(k), "MOD", row(k, "MOD", 3, {{"name", "zother"}})));
+    } else {
+        const auto k = FixtureDb::OBJ;
+        QVERIFY(insertRows(from.db(k), k, "FNM",
+                           {row(k, "FNM", 1, {{"scene", "paris"}, {"scnno", 5}}),
+                            row(k, "FNM", 2, {{"scene", "paris"}, {"scnno", 6}}),
+                            row(k, "FNM", 3, {{"scene", "lyon"}, {"scnno", 7}})}));
+        QVERIFY(insertRows(from.db(k), k, "OBJ",
+                           {row(k, "OBJ", 1, {{"scn", "5"}}), row(k, "OBJ", 2, {{"scn", "5"}}),
+                            row(k, "OBJ", 3, {{"scn", "7"}})}));
+        QVERIFY(io.exportOBJ(from.name(k), QDir(from.dir()), "paris", out));
+        QVERIFY(QDir(from.path("paris")).exists());
+        compared << Table{k, "FNM", "key"} << Table{k, "OBJ", "name"};
+    }
+    QVERIFY2(dialogs->problems().isEmpty(), qPrintable(dialogs->problems().join('\n')));
+    QCOMPARE(dialogs->seenCount(), 1);
+    dialogs.reset(); // one watcher at a time
+    QVERIFY(importInto(to, out, importBoxes));
+
+    for (const Table &t : compared) {
+        QList<QVariantList> expected = tableRows(from.db(t.kind), t.name, t.order);
+        if (what == "M3D" && t.name == "MOD")
+            expected.removeLast(); // "zother"
+        if (what == "OBJ" && t.name != "OBJ")
+            expected.removeLast(); // lyon
+        if (what == "OBJ" && t.name == "OBJ")
+            expected.removeLast(); // scene 7
+        QList<QVariantList> actual = tableRows(to.db(t.kind), t.name, t.order);
+        if (what == "M3D" && t.name == "MOD")
+            actual.removeLast(); // the target's own "zother"
+        QCOMPARE(actual.size(), expected.size());
+        for (int r = 0; r < expected.size(); ++r)
+            for (int c = 0; c < expected.at(r).size(); ++c) {
+                const QVariant &e = expected.at(r).at(c);
+                const QVariant &a = actual.at(r).at(c);
+                QVERIFY2(e == a && e.type() == a.type(),
+                         qPrintable(QStringLiteral("%1 row %2 column %3: %4 (%5) vs %6 (%7)")
+                                        .arg(t.name).arg(r).arg(c).arg(a.toString(), a.typeName(), e.toString(),
+                                                                       e.typeName())));
+            }
+    }
+}
+
+void TestCsvExport::emptyTableTouchesNothing()
+{
+    CsvImportFixture f;
+    QVERIFY(f.writeFile("keep.csv", "old"));
+    ModalDialogHelper dialogs;
+    dialogs.arm();
+    CIODataBase io;
+    QVERIFY(!io.exportAllNAV(f.name(FixtureDb::GEN), f.path("keep.csv")));
+    QVERIFY(!io.exportAllWPT(f.name(FixtureDb::WPT), f.path("keep.csv")));
+    QCOMPARE(dialogs.seenCount(), 0);
+    QCOMPARE(readAll(f.path("keep.csv")), QByteArray("old"));
+}
+
+void TestCsvExport::existingFileKeptOnNo()
+{
+    CsvImportFixture f;
+    QVERIFY(FixtureDb::insertRow(f.db(FixtureDb::WPT), "WPT", row(FixtureDb::WPT, "WPT", 1)));
+    QVERIFY(f.writeFile("keep.csv", "old"));
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::No);
+    CIODataBase io;
+    QVERIFY(!io.exportAllWPT(f.name(FixtureDb::WPT), f.path("keep.csv")));
+    QCOMPARE(titlesOf(dialogs), QStringList{"Attention"});
+    QCOMPARE(dialogs.seen().at(0).text,
+             QStringLiteral("Le fichier %1 existe déja.\nVoulez vous l'écraser ?").arg(f.path("keep.csv")));
+    QCOMPARE(readAll(f.path("keep.csv")), QByteArray("old"));
+}
+
+void TestCsvExport::openFailureIsReported()
+{
+    CsvImportFixture f;
+    QVERIFY(FixtureDb::insertRow(f.db(FixtureDb::GEN), "NAV", row(FixtureDb::GEN, "NAV", 1)));
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    CIODataBase io;
+    const QString out = f.path("no/such/folder/nav.csv");
+    QVERIFY(!io.exportAllNAV(f.name(FixtureDb::GEN), out));
+    QCOMPARE(titlesOf(dialogs), QStringList{"Erreur CSV"});
+    QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("exportNAV: Impossible d'ouvrir le fichier %1").arg(out));
+}
+
+// A full disk must not end with the success box.
+void TestCsvExport::writeFailureIsReported()
+{
+    if (!QFile::exists("/dev/full"))
+        QSKIP("needs /dev/full");
+    CsvImportFixture f;
+    for (int seed = 1; seed <= 50; ++seed)
+        QVERIFY(FixtureDb::insertRow(f.db(FixtureDb::GEN), "NAV", row(FixtureDb::GEN, "NAV", seed)));
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Yes); // "/dev/full" exists: overwrite it
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    CIODataBase io;
+    QVERIFY(!io.exportAllNAV(f.name(FixtureDb::GEN), "/dev/full"));
+    QCOMPARE(titlesOf(dialogs), (QStringList{"Attention", "Erreur CSV"}));
+    QVERIFY2(dialogs.seen().at(1).text.startsWith("exportNAV: Erreur d'écriture dans le fichier /dev/full"),
+             qPrintable(dialogs.seen().at(1).text));
+}
+
+void TestCsvExport::valueWithSeparatorIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("semicolon") << "A;B";
+    QTest::newRow("line feed") << "A\nB";
+    QTest::newRow("carriage return") << "A\rB";
+}
+
+void TestCsvExport::valueWithSeparatorIsRefused()
+{
+    QFETCH(QString, name);
+    CsvImportFixture f;
+    const auto k = FixtureDb::GEN;
+    QVERIFY(insertRows(f.db(k), k, "NAV",
+                       {row(k, "NAV", 1), row(k, "NAV", 2, {{"name", name}}), row(k, "NAV", 3)}));
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    CIODataBase io;
+    QVERIFY(io.exportAllNAV(f.name(k), f.path("nav.csv")));
+    QCOMPARE(titlesOf(dialogs), (QStringList{"Erreur CSV", "Exportation"}));
+    QVERIFY2(dialogs.seen().at(0).text.contains("table NAV, clé ukey#2"), qPrintable(dialogs.seen().at(0).text));
+    QVERIFY(dialogs.seen().at(1).text.startsWith("2 NAVAID"));
+    const QByteArray text = readAll(f.path("nav.csv"));
+    QCOMPARE(text.count('\n'), 3);
+    QVERIFY(!text.contains("ukey#2"));
+}
+
+void TestCsvExport::modelFile()
+{
+    CsvImportFixture f;
+    const auto k = FixtureDb::M3D;
+    QVERIFY(insertRows(f.db(k), k, "MOD",
+                       {row(k, "MOD", 1, {{"name", "house"}, {"ntex", "wall"}, {"ftop", 123.4567},
+                                          {"vtab", QByteArray("\x0a\xff", 2)}})}));
+    QVERIFY(f.writeFile("house.csv", "old"));
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Yes);
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    CIODataBase io;
+    QVERIFY(io.exportM3D(f.name(k), "house", f.path("house.csv")));
+    QCOMPARE(titlesOf(dialogs), (QStringList{"Attention", ""}));
+    QCOMPARE(dialogs.seen().at(1).text,
+             QStringLiteral("L'objet 3D house a été enregistré dans %1").arg(f.path("house.csv")));
+    // No dot: the model is its own companion; no texture row: no texture records.
+    const QList<QByteArray> lines = readAll(f.path("house.csv")).split('\n');
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.at(0), QByteArray("M3D;MOD;-;name;house;"));
+    QVERIFY(lines.at(1).startsWith("M3D;MOD;+;house;1002;"));
+    QVERIFY(lines.at(1).contains(";wall;123.457;"));
+    QVERIFY(lines.at(1).contains(";0aff;"));
+    QCOMPARE(lines.at(2), lines.at(0));
+    QCOMPARE(lines.at(3), lines.at(1));
+    QVERIFY(lines.at(4).isEmpty());
+}
+
+void TestCsvExport::modelNotFound()
+{
+    CsvImportFixture f;
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    CIODataBase io;
+    QVERIFY(!io.exportM3D(f.name(FixtureDb::M3D), "ghost", f.path("g.csv")));
+    QCOMPARE(titlesOf(dialogs), QStringList{"Erreur SQL"});
+    QCOMPARE(dialogs.seen().at(0).text,
+             QStringLiteral("Impossible de trouver l'objet ghost dans la base de donnée %1").arg(f.name(FixtureDb::M3D)));
+    QVERIFY(!QFile::exists(f.path("g.csv")));
+}
+
+// Its deletion record would otherwise read "name;a" and delete the model "a".
+void TestCsvExport::modelNameWithSeparatorIsRefused()
+{
+    CsvImportFixture f;
+    const auto k = FixtureDb::M3D;
+    QVERIFY(FixtureDb::insertRow(f.db(k), "MOD", row(k, "MOD", 1, {{"name", "a;b"}})));
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    CIODataBase io;
+    QVERIFY(!io.exportM3D(f.name(k), "a;b", f.path("m.csv")));
+    QCOMPARE(titlesOf(dialogs), QStringList{"Erreur CSV"});
+    QVERIFY(dialogs.seen().at(0).text.contains("MOD"));
+    QVERIFY(!QFile::exists(f.path("m.csv")));
+}
+
+void TestCsvExport::projectFile()
+{
+    CsvImportFixture f;
+    const auto k = FixtureDb::OBJ;
+    QVERIFY(insertRows(f.db(k), k, "FNM",
+                       {row(k, "FNM", 1, {{"scene", "p"}, {"scnno", 4}}), row(k, "FNM", 2, {{"scene", "p"}, {"scnno", 4}}),
+                        row(k, "FNM", 3, {{"scene", "p"}, {"scnno", 8}})}));
+    QVERIFY(FixtureDb::insertRow(f.db(k), "OBJ", row(k, "OBJ", 1, {{"scn", "4"}})));
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    CIODataBase io;
+    QVERIFY(io.exportOBJ(f.name(k), QDir(f.dir()), "p", f.path("p.csv")));
+    QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("Le projet 3D p a été enregistré dans %1").arg(f.path("p.csv")));
+    const QList<QByteArray> lines = readAll(f.path("p.csv")).split('\n');
+    // FNM group, then scene 4 twice (two rows name it), nothing for the empty scene 8.
+    QCOMPARE(lines.size(), 1 + 3 + 2 * 2 + 1);
+    QCOMPARE(lines.at(0), QByteArray("OBJ;FNM;-;scene;p;"));
+    QCOMPARE(lines.at(4), QByteArray("OBJ;OBJ;-;scn;4;"));
+    QVERIFY(lines.at(5).startsWith("OBJ;OBJ;+;"));
+    QCOMPARE(lines.at(6), lines.at(4));
+}
+
+QTEST_MAIN(TestCsvExport)
+#include "tst_csvexport.moc"

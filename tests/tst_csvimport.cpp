@@ -1,0 +1,417 @@
+#include <QtTest>
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "ciodatabase.h"
+#include "csvfixture.h"
+#include "csvrecord.h"
+#include "modaldialog.h"
+
+using Kind = FixtureDb::Kind;
+Q_DECLARE_METATYPE(QMessageBox::StandardButton)
+
+namespace {
+
+// Imports text through importDB, every box answered Ok unless answers says otherwise.
+struct ImportRun
+{
+    bool result = false;
+    QList<ModalDialogHelper::Seen> seen;
+    QStringList problems;
+    QStringList errors;
+};
+
+ImportRun importText(CsvImportFixture &f, const QByteArray &text,
+                     const QList<QMessageBox::StandardButton> &answers = {}, int okBoxes = 0)
+{
+    ImportRun run;
+    f.writeFile(QStringLiteral("update.csv"), text);
+    QFile file(f.path(QStringLiteral("update.csv")));
+    if (!file.open(QIODevice::ReadOnly))
+        return run;
+    ModalDialogHelper dialogs;
+    dialogs.arm();
+    for (QMessageBox::StandardButton b : answers)
+        dialogs.answerMessageBox(b);
+    for (int i = 0; i < okBoxes; ++i)
+        dialogs.answerMessageBox(QMessageBox::Ok);
+    CIODataBase io;
+    run.result = io.importDB(file, &f.settings);
+    run.seen = dialogs.seen();
+    run.problems = dialogs.problems();
+    run.errors = io.errors;
+    return run;
+}
+
+QStringList titles(const ImportRun &run)
+{
+    QStringList t;
+    for (const auto &s : run.seen)
+        t << s.title;
+    return t;
+}
+
+QByteArray lines(const QStringList &l, const char *end = "\n")
+{
+    return (l.join(QString::fromLatin1(end)) + QString::fromLatin1(end)).toUtf8();
+}
+
+Kind kindOf(const QString &keyword)
+{
+    if (keyword == "GEN") return FixtureDb::GEN;
+    if (keyword == "WPT") return FixtureDb::WPT;
+    if (keyword == "RTE") return FixtureDb::ROUTE;
+    if (keyword == "M3D") return FixtureDb::M3D;
+    if (keyword == "OBJ") return FixtureDb::OBJ;
+    return FixtureDb::TXY;
+}
+
+} // namespace
+
+class TestCsvImport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyTable_data();
+    void everyTable();
+    void records_data();
+    void records();
+    void blobs_data();
+    void blobs();
+    void missingDatabaseReportsEachRecord();
+    void refusedRowIsReportedAndCounted();
+    void wholeTableDeletion_data();
+    void wholeTableDeletion();
+    void osm_data();
+    void osm();
+    void osmDeletionFailuresAreReported();
+    void importFilesCancelled();
+    void importFilesImportsChosenFile();
+};
+
+void TestCsvImport::everyTable_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("table");
+    for (const CsvTable &t : CsvCatalogue::tables())
+        QTest::newRow(qPrintable(t.keyword + " " + t.name)) << t.keyword << t.name;
+}
+
+// An addition record of each table stores every column from its field, by
+// position; a deletion record by the first column removes it again.
+void TestCsvImport::everyTable()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, table);
+    const CsvTable *t = CsvCatalogue::find(keyword, table);
+    CsvImportFixture f;
+    QVERIFY(f.isValid());
+    const Kind kind = kindOf(keyword);
+
+    ImportRun run = importText(f, lines({CsvLines::addition(keyword, table, {}, 7)}), {}, 1);
+    QVERIFY2(run.result, qPrintable(run.errors.join('\n')));
+    QCOMPARE(titles(run), QStringList{"Importation"});
+
+    QSqlQuery q(f.db(kind));
+    QVERIFY(q.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(table)));
+    QVERIFY(q.next());
+    QCOMPARE(q.record().count(), t->columnCount());
+    for (int c = 0; c < t->columnCount(); ++c) {
+        const QString expected = QStringLiteral("%1#7").arg(t->columns.at(c));
+        if (t->isBlob(c))
+            QCOMPARE(q.value(c).toByteArray(), expected.toUtf8());
+        else
+            QCOMPARE(q.value(c).toString(), expected);
+    }
+    QVERIFY(!q.next());
+    q.finish();
+
+    const QString key = t->columns.at(0);
+    run = importText(f, lines({QStringLiteral("%1;%2;-;%3;%3#7").arg(keyword, table, key)}), {}, 1);
+    QVERIFY(run.result);
+    QCOMPARE(f.rows(kind, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)), QStringList{"0"});
+}
+
+void TestCsvImport::records_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("reportHas"); // in the last box's text
+    QTest::addColumn<QStringList>("navRows"); // ukeys in NAV afterwards
+
+    const QString k1 = CsvLines::nav("K1"), k2 = CsvLines::nav("K2"), k3 = CsvLines::nav("K3");
+    QString short1 = k1;
+    short1.truncate(short1.lastIndexOf(';')); // 16 values
+
+    QTest::newRow("additions") << lines({k1, k2}) << true << QStringList{"Importation"} << "update.csv"
+                               << QStringList{"K1", "K2"};
+    QTest::newRow("CRLF, trailing ;") << lines({k1 + ";", k2 + ";;"}, "\r\n") << true
+                                      << QStringList{"Importation"} << "" << QStringList{"K1", "K2"};
+    QTest::newRow("last line without line end") << (k1 + "\n" + k2).toUtf8() << true
+                                                << QStringList{"Importation"} << "" << QStringList{"K1", "K2"};
+    QTest::newRow("empty file") << QByteArray() << true << QStringList{"Importation"} << "update.csv"
+                                << QStringList{};
+    QTest::newRow("replace by key") << lines({k1, CsvLines::addition("GEN", "NAV", {{"ukey", "K1"}, {"name", "X"}})})
+                                    << true << QStringList{"Importation"} << "" << QStringList{"K1"};
+    QTest::newRow("deletion, spaces around value") << lines({k1, k2, "GEN;NAV;-;ukey;  K1 "}) << true
+                                                   << QStringList{"Importation"} << "" << QStringList{"K2"};
+    QTest::newRow("deletion by another column") << lines({k1, k2, "GEN;NAV;-;name;NK2;"}) << true
+                                                << QStringList{"Importation"} << "" << QStringList{"K1"};
+    QTest::newRow("short record skipped") << lines({short1, k2}) << false << QStringList{"Erreur SQL"}
+                                          << "Ligne 1 : 19 champs au lieu de 20" << QStringList{"K2"};
+    QTest::newRow("short deletion skipped") << lines({k1, "GEN;NAV;-;ukey", k2}) << false
+                                            << QStringList{"Erreur SQL"} << "2 enregistrement(s) appliqué(s), 1 en échec"
+                                            << QStringList{"K1", "K2"};
+    QTest::newRow("keyword alone skipped") << lines({"GEN", k2}) << false << QStringList{"Erreur SQL"}
+                                           << "Ligne 1" << QStringList{"K2"};
+    QTest::newRow("unknown key column skipped") << lines({k1, "GEN;NAV;-;ukey OR 1=1;K1", k2}) << false
+                                                << QStringList{"Erreur SQL"} << "la colonne ukey OR 1=1 n'existe pas"
+                                                << QStringList{"K1", "K2"};
+    QTest::newRow("other operation passed over") << lines({k1, "GEN;NAV;*;ukey;K1"}) << true
+                                                 << QStringList{"Importation"} << "" << QStringList{"K1"};
+    QTest::newRow("unknown table skipped") << lines({k1, k2, "GEN;WPT;-;ukey;K1", k3}) << false
+                                           << QStringList{"Erreur SQL"}
+                                           << "Ligne 3 : La table WPT est inconnue dans la base de données GEN."
+                                           << QStringList{"K1", "K2", "K3"};
+    QTest::newRow("unknown keyword skipped") << lines({k1, "gen;NAV;-;ukey;K1", k2}) << false
+                                             << QStringList{"Erreur SQL"}
+                                             << "Ligne 2 : La base de données gen est inconnue.\ngen;NAV;-;ukey;K1"
+                                             << QStringList{"K1", "K2"};
+    QTest::newRow("ROUTE is no keyword") << lines({k1, "ROUTE;SIDSTAR;-;strm;X", k2}) << false
+                                         << QStringList{"Erreur SQL"} << "La base de données ROUTE est inconnue."
+                                         << QStringList{"K1", "K2"};
+    QTest::newRow("blank line reported") << lines({k1, "", k2}) << false << QStringList{"Erreur SQL"}
+                                         << "Ligne 2 : La base de données  est inconnue." << QStringList{"K1", "K2"};
+    QTest::newRow("every failure listed")
+        << lines({short1, k2, "XXX", "GEN;NAV;-;ukey"}) << false << QStringList{"Erreur SQL"}
+        << "1 enregistrement(s) appliqué(s), 3 en échec :\nLigne 1 : 19 champs au lieu de 20" << QStringList{"K2"};
+    QTest::newRow("value not a number stored as it is")
+        << lines({CsvLines::addition("GEN", "NAV", {{"ukey", "K1"}, {"nlat", "abc"}})}) << true
+        << QStringList{"Importation"} << "" << QStringList{"K1"};
+}
+
+void TestCsvImport::records()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, result);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, reportHas);
+    QFETCH(QStringList, navRows);
+
+    CsvImportFixture f;
+    QVERIFY(f.isValid());
+    const ImportRun run = importText(f, text, {}, boxes.size());
+    QVERIFY2(run.problems.isEmpty(), qPrintable(run.problems.join('\n')));
+    QCOMPARE(titles(run), boxes);
+    QVERIFY2(run.seen.last().text.contains(reportHas), qPrintable(run.seen.last().text));
+    QCOMPARE(run.result, result);
+    QCOMPARE(f.rows(FixtureDb::GEN, "SELECT ukey FROM NAV ORDER BY ukey"), navRows);
+}
+
+void TestCsvImport::blobs_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("applied");
+    QTest::addColumn<QString>("stored"); // typeof|hex of vTab
+
+    QTest::newRow("mixed case") << "TXY;Pave;+;A1;3;0;4;0A0b" << true << "blob|0A0B";
+    QTest::newRow("empty is zero bytes") << "TXY;Pave;+;A1;3;0;4;" << true << "blob|";
+    QTest::newRow("odd digits") << "TXY;Pave;+;A1;3;0;4;0a0" << false << "";
+    QTest::newRow("not hex") << "TXY;Pave;+;A1;3;0;4;0x0a" << false << "";
+    QTest::newRow("trailing ; after blob") << "TXY;Pave;+;A1;3;0;4;ff;" << true << "blob|FF";
+}
+
+void TestCsvImport::blobs()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, applied);
+    QFETCH(QString, stored);
+    CsvImportFixture f;
+    const ImportRun run = importText(f, lines({line}), {}, 1);
+    QCOMPARE(run.result, applied);
+    QCOMPARE(titles(run), QStringList{applied ? "Importation" : "Erreur SQL"});
+    if (!applied)
+        QVERIFY2(run.seen.last().text.contains("vTab"), qPrintable(run.seen.last().text));
+    const QStringList rows = f.rows(FixtureDb::TXY, "SELECT typeof(vTab), hex(vTab) FROM Pave");
+    QCOMPARE(rows, applied ? QStringList{stored} : QStringList{});
+    if (applied)
+        QCOMPARE(f.rows(FixtureDb::TXY, "SELECT aKey, Type, aUse, Nbvt FROM Pave"), QStringList{"A1|3|0|4"});
+}
+
+// No M3D database: one SQL error box per record, the import goes on, and the
+// end says it failed.
+void TestCsvImport::missingDatabaseReportsEachRecord()
+{
+    CsvImportFixture f({FixtureDb::M3D});
+    const QString mod = CsvLines::addition("M3D", "MOD");
+    const ImportRun run = importText(f, lines({mod, "M3D;SCN;-;key;k", CsvLines::nav("K1"), mod}), {}, 4);
+    QVERIFY2(run.problems.isEmpty(), qPrintable(run.problems.join('\n')));
+    QCOMPARE(titles(run), (QStringList{"SQL Error", "SQL Error", "SQL Error", "Erreur SQL"}));
+    QVERIFY(run.seen.at(0).text.startsWith("One of the query failed to execute.Error detail:"));
+    QVERIFY2(run.errors.at(0).contains("table MOD"), qPrintable(run.errors.at(0)));
+    QVERIFY2(run.errors.at(1).contains("table SCN"), qPrintable(run.errors.at(1)));
+    QVERIFY(!run.result);
+    QCOMPARE(run.errors.size(), 3);
+    QVERIFY2(run.seen.last().text.contains("1 enregistrement(s) appliqué(s), 3 en échec"), qPrintable(run.seen.last().text));
+    QVERIFY(run.seen.last().text.contains("Ligne 4"));
+    QCOMPARE(f.rows(FixtureDb::GEN, "SELECT ukey FROM NAV"), QStringList{"K1"});
+}
+
+// A row the database refuses is reported at once and again at the end.
+void TestCsvImport::refusedRowIsReportedAndCounted()
+{
+    CsvImportFixture f;
+    {
+        QSqlQuery q(f.db(FixtureDb::GEN));
+        QVERIFY(q.exec("CREATE TRIGGER refuse BEFORE INSERT ON NAV WHEN NEW.ukey = 'BAD' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    const ImportRun run = importText(f, lines({CsvLines::nav("K1"), CsvLines::nav("BAD"), CsvLines::nav("K2")}), {}, 2);
+    QCOMPARE(titles(run), (QStringList{"SQL Error", "Erreur SQL"}));
+    QVERIFY(run.seen.at(0).text.contains("refused"));
+    QVERIFY(run.seen.at(1).text.startsWith("Il y a eu des erreurs à l'importation\n"));
+    QVERIFY(run.seen.at(1).text.contains("2 enregistrement(s) appliqué(s), 1 en échec"));
+    QVERIFY(run.seen.at(1).text.contains("Ligne 2"));
+    QVERIFY(!run.result);
+    QCOMPARE(f.rows(FixtureDb::GEN, "SELECT ukey FROM NAV ORDER BY ukey"), (QStringList{"K1", "K2"}));
+}
+
+void TestCsvImport::wholeTableDeletion_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QStringList>("navRows");
+
+    QTest::newRow("confirmed") << QMessageBox::Ok << true << QStringList{"Attention", "Importation"}
+                               << QStringList{"K1", "K2"};
+    QTest::newRow("cancelled") << QMessageBox::Cancel << false << QStringList{"Attention", "Import"}
+                               << QStringList{"OLD1", "OLD2"};
+    // What failed before the stop is still reported.
+    QTest::newRow("cancelled after a bad record") << QMessageBox::Cancel << false
+                                                  << QStringList{"Attention", "Import", "Erreur SQL"}
+                                                  << QStringList{"OLD1", "OLD2"};
+}
+
+void TestCsvImport::wholeTableDeletion()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, result);
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, navRows);
+
+    CsvImportFixture f;
+    QVERIFY(importText(f, lines({CsvLines::nav("OLD1"), CsvLines::nav("OLD2")}), {}, 1).result);
+    QStringList text{"GEN;NAV;-;ukey;;", CsvLines::nav("K1"), CsvLines::nav("K2")};
+    if (boxes.size() == 3)
+        text.prepend("GEN;NAV;-;ukey");
+    const ImportRun run = importText(f, lines(text), {answer}, boxes.size() - 1);
+    QVERIFY2(run.problems.isEmpty(), qPrintable(run.problems.join('\n')));
+    QCOMPARE(titles(run), boxes);
+    if (boxes.size() == 3)
+        QVERIFY(run.seen.at(2).text.contains("Ligne 1"));
+    QCOMPARE(run.seen.at(0).text,
+             QStringLiteral("Vous allez effacer la totalité des données de la table NAV.\nVoulez vous continuer ?"));
+    if (!result)
+        QCOMPARE(run.seen.at(1).text, QStringLiteral("L'import a été annulé."));
+    QCOMPARE(run.result, result);
+    QCOMPARE(f.rows(FixtureDb::GEN, "SELECT ukey FROM NAV ORDER BY ukey"), navRows);
+}
+
+void TestCsvImport::osm_data()
+{
+    QTest::addColumn<QString>("nameLine"); // "@" stands for the fixture's OSM file name
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("file of the OSM folder") << "@" << true;
+    QTest::newRow("CRLF and blanks") << "  @ \r" << true;
+    QTest::newRow("parent folder") << "../@" << false;
+    QTest::newRow("dot dot") << ".." << false;
+    QTest::newRow("absolute path") << "/tmp/@" << false;
+    QTest::newRow("backslash") << "sub\\@" << false;
+    QTest::newRow("missing file") << "nothere.db" << false;
+    QTest::newRow("no name") << "" << false;
+}
+
+void TestCsvImport::osm()
+{
+    QFETCH(QString, nameLine);
+    QFETCH(bool, accepted);
+
+    CsvImportFixture f;
+    const QString osmName = f.name(FixtureDb::OSM);
+    {
+        FixtureConnection c(f.path(osmName));
+        QVERIFY(FixtureDb::insertRow(c.db(), "OSM_OBJ", {{"Ident", "w1"}}));
+        QVERIFY(FixtureDb::insertRow(c.db(), "OSM_OBJ", {{"Ident", "w2"}}));
+        QVERIFY(FixtureDb::insertRow(c.db(), "OSM_OBJ", {{"Ident", "GEN;NAV;-;ukey;;"}}));
+    }
+    const QString name = QString(nameLine).replace('@', osmName);
+    QStringList before = QDir(f.dir()).entryList(QDir::Files);
+    before << "update.csv";
+    const ImportRun run =
+        importText(f, lines({CsvLines::nav("K1"), "OSM;ignored", name, "w1", "GEN;NAV;-;ukey;;", "none"}), {}, 1);
+    QVERIFY2(run.problems.isEmpty(), qPrintable(run.problems.join('\n')));
+    QCOMPARE(run.result, accepted);
+    QCOMPARE(f.rows(FixtureDb::GEN, "SELECT ukey FROM NAV"), QStringList{"K1"});
+    if (accepted) {
+        QCOMPARE(titles(run), QStringList{"Importation"});
+        QCOMPARE(f.settings.dbOSM, osmName);
+        QCOMPARE(f.rows(FixtureDb::OSM, "SELECT Ident FROM OSM_OBJ"), QStringList{"w2"});
+    } else {
+        QCOMPARE(titles(run), QStringList{"Erreur SQL"});
+        QVERIFY2(run.seen.at(0).text.contains("n'est pas un fichier du répertoire"), qPrintable(run.seen.at(0).text));
+        QVERIFY(f.settings.dbOSM.isEmpty());
+        const QStringList after = QDir(f.dir()).entryList(QDir::Files);
+        QCOMPARE(QSet<QString>(after.begin(), after.end()), QSet<QString>(before.begin(), before.end()));
+        QVERIFY(!QFile::exists("/tmp/" + osmName));
+        QCOMPARE(f.rows(FixtureDb::OSM, "SELECT count(*) FROM OSM_OBJ"), QStringList{"3"});
+    }
+}
+
+// An OSM file whose deletions fail does not end with the success box.
+void TestCsvImport::osmDeletionFailuresAreReported()
+{
+    CsvImportFixture f;
+    {
+        QSqlQuery q(f.db(FixtureDb::OSM));
+        QVERIFY(q.exec("DROP TABLE OSM_OBJ"));
+    }
+    const ImportRun run = importText(f, lines({"OSM", f.name(FixtureDb::OSM), "w1", "w2"}), {}, 1);
+    QCOMPARE(titles(run), QStringList{"Erreur SQL"});
+    QVERIFY(run.seen.at(0).text.contains("0 enregistrement(s) appliqué(s), 2 en échec"));
+    QVERIFY(!run.result);
+}
+
+void TestCsvImport::importFilesCancelled()
+{
+    CsvImportFixture f;
+    ModalDialogHelper dialogs;
+    dialogs.answerReject();
+    CIODataBase io;
+    io.importFiles(&f.settings);
+    QCOMPARE(dialogs.seenCount(), 1);
+    QCOMPARE(dialogs.seen().at(0).className, QStringLiteral("QFileDialog"));
+    QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("Ouvrir un fichier d'import"));
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+}
+
+void TestCsvImport::importFilesImportsChosenFile()
+{
+    CsvImportFixture f;
+    QVERIFY(f.writeFile("chosen.CSV", lines({CsvLines::nav("K1")})));
+    ModalDialogHelper dialogs;
+    dialogs.answerFileDialog(f.path("chosen.CSV"));
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    CIODataBase io;
+    io.importFiles(&f.settings);
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+    QCOMPARE(dialogs.seenCount(), 2);
+    QCOMPARE(dialogs.seen().at(1).text, QStringLiteral("Importation terminée\n %1").arg(f.path("chosen.CSV")));
+    QCOMPARE(f.rows(FixtureDb::GEN, "SELECT ukey FROM NAV"), QStringList{"K1"});
+}
+
+QTEST_MAIN(TestCsvImport)
+#include "tst_csvimport.moc"

@@ -1,0 +1,236 @@
+#include <QtTest>
+
+#include "csvrecord.h"
+#include "fixturedb.h"
+
+class TestCsvRecord : public QObject
+{
+    Q_OBJECT
+private slots:
+    void catalogue_data();
+    void catalogue();
+    void catalogueMatchesFixtureTables();
+    void statementsQuoteCatalogueNames();
+    void lineDecoding_data();
+    void lineDecoding();
+    void hex_data();
+    void hex();
+    void parse_data();
+    void parse();
+    void fitsInField();
+};
+
+void TestCsvRecord::catalogue_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QStringList>("blobs");
+
+    QTest::newRow("APT") << "GEN" << "APT" << 50 << "tile" << "ails" << QStringList();
+    QTest::newRow("COM") << "GEN" << "COM" << 12 << "tile" << "clon" << QStringList();
+    QTest::newRow("RWY") << "GEN" << "RWY" << 71 << "nseq" << "rll8" << QStringList();
+    QTest::newRow("ILS") << "GEN" << "ILS" << 14 << "tile" << "rang" << QStringList();
+    QTest::newRow("NAV") << "GEN" << "NAV" << 17 << "tile" << "nrgn" << QStringList();
+    QTest::newRow("WPT") << "WPT" << "WPT" << 16 << "tile" << "wnav" << QStringList();
+    QTest::newRow("ATSROUTE") << "RTE" << "ATSROUTE" << 26 << "tile" << "lon2" << QStringList();
+    QTest::newRow("SIDSTAR") << "RTE" << "SIDSTAR" << 11 << "tile" << "slon" << QStringList();
+    QTest::newRow("BDRY") << "RTE" << "BDRY" << 21 << "tile" << "bnvc" << QStringList();
+    QTest::newRow("MOD") << "M3D" << "MOD" << 13 << "name" << "xtab"
+                         << QStringList{"vtab", "ntab", "ttab", "xtab"};
+    QTest::newRow("SCN") << "M3D" << "SCN" << 3 << "key" << "sType" << QStringList();
+    QTest::newRow("TEXTURE") << "M3D" << "TEXTURE" << 4 << "xname" << "tex" << QStringList{"tex"};
+    QTest::newRow("FNM") << "OBJ" << "FNM" << 4 << "key" << "scnno" << QStringList();
+    QTest::newRow("OBJ") << "OBJ" << "OBJ" << 21 << "qgt" << "scn" << QStringList();
+    QTest::newRow("OBJ Light") << "OBJ" << "Light" << 12 << "xk" << "dz" << QStringList();
+    QTest::newRow("Arcs") << "TXY" << "Arcs" << 9 << "aKey" << "lndPath"
+                          << QStringList{"tkoEdge", "tkoPath", "lndEdge", "lndPath"};
+    QTest::newRow("TXY Light") << "TXY" << "Light" << 8 << "aKey" << "vTab" << QStringList{"vTab"};
+    QTest::newRow("Node") << "TXY" << "Node" << 9 << "aKey" << "rfu" << QStringList{"rfu"};
+    QTest::newRow("Pave") << "TXY" << "Pave" << 5 << "aKey" << "vTab" << QStringList{"vTab"};
+}
+
+void TestCsvRecord::catalogue()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, table);
+    QFETCH(int, columns);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QStringList, blobs);
+
+    const CsvTable *t = CsvCatalogue::find(keyword, table);
+    QVERIFY(t);
+    QCOMPARE(t->keyword, keyword);
+    QCOMPARE(t->columnCount(), columns);
+    QCOMPARE(t->additionFieldCount(), columns + 3);
+    QCOMPARE(t->columns.first(), first);
+    QCOMPARE(t->columns.last(), last);
+    QStringList blobColumns;
+    for (int c = 0; c < t->columnCount(); ++c)
+        if (t->isBlob(c))
+            blobColumns << t->columns.at(c);
+    QCOMPARE(blobColumns, blobs);
+    QCOMPARE(t->hasBlobs(), !blobs.isEmpty());
+
+    // Lookups are exact.
+    QVERIFY(!CsvCatalogue::find(keyword.toLower(), table));
+    QVERIFY(!CsvCatalogue::find(keyword, QLatin1Char(' ') + table));
+}
+
+void TestCsvRecord::catalogueMatchesFixtureTables()
+{
+    const QList<QPair<QString, FixtureDb::Kind>> kinds = {
+        {"GEN", FixtureDb::GEN}, {"WPT", FixtureDb::WPT}, {"RTE", FixtureDb::ROUTE}, {"M3D", FixtureDb::M3D},
+        {"OBJ", FixtureDb::OBJ}, {"TXY", FixtureDb::TXY}};
+    int total = 0;
+    for (const auto &k : kinds) {
+        for (const CsvTable *t : CsvCatalogue::tablesOf(k.first)) {
+            int count = 0;
+            const FieldDef *fields = FixtureDb::fieldsOf(k.second, t->name, &count);
+            QVERIFY2(fields, qPrintable(k.first + " " + t->name));
+            QStringList codes;
+            for (int i = 0; i < count; ++i)
+                codes << fields[i].code;
+            QCOMPARE(t->columns, codes);
+            ++total;
+        }
+    }
+    QCOMPARE(total, 19);
+    QCOMPARE(CsvCatalogue::tables().size(), 19);
+    QVERIFY(CsvCatalogue::tablesOf("OSM").isEmpty());
+    QVERIFY(CsvCatalogue::tablesOf("ROUTE").isEmpty());
+    QCOMPARE(CsvCatalogue::keywords(), (QStringList{"GEN", "WPT", "RTE", "M3D", "OBJ", "TXY", "OSM"}));
+}
+
+void TestCsvRecord::statementsQuoteCatalogueNames()
+{
+    const CsvTable *scn = CsvCatalogue::find("M3D", "SCN");
+    QVERIFY(scn);
+    QCOMPARE(scn->replaceStatement(),
+             QStringLiteral("REPLACE INTO \"SCN\" (\"key\",\"Type\",\"sType\") VALUES (:key,:Type,:sType)"));
+    QCOMPARE(scn->deleteStatement(2), QStringLiteral("DELETE FROM \"SCN\" WHERE \"sType\" = :value"));
+    QCOMPARE(scn->clearStatement(), QStringLiteral("DELETE FROM \"SCN\""));
+    QCOMPARE(CsvCatalogue::osmDeleteStatement(), QStringLiteral("DELETE FROM \"OSM_OBJ\" WHERE \"Ident\" = :value"));
+}
+
+void TestCsvRecord::lineDecoding_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<QStringList>("fields");
+
+    QTest::newRow("LF") << QByteArray("GEN;NAV;-;ukey;K1\n") << QStringList{"GEN", "NAV", "-", "ukey", "K1"};
+    QTest::newRow("CRLF") << QByteArray("GEN;NAV;-;ukey;K1\r\n") << QStringList{"GEN", "NAV", "-", "ukey", "K1"};
+    QTest::newRow("no line end") << QByteArray("WPT;WPT") << QStringList{"WPT", "WPT"};
+    QTest::newRow("empty fields kept") << QByteArray("a;;b;\n") << QStringList{"a", "", "b", ""};
+    QTest::newRow("ends trimmed, inside kept") << QByteArray(" \tGEN; NAV ;x \r\n")
+                                               << QStringList{"GEN", " NAV ", "x"};
+    QTest::newRow("blank") << QByteArray("  \r\n") << QStringList{""};
+    QTest::newRow("UTF-8") << QByteArray("GEN;NAV;+;Orl\xc3\xa9" "ans") << QStringList{"GEN", "NAV", "+", "Orléans"};
+}
+
+void TestCsvRecord::lineDecoding()
+{
+    QFETCH(QByteArray, raw);
+    QFETCH(QStringList, fields);
+    QCOMPARE(CsvRecord::splitLine(CsvRecord::decodeLine(raw)), fields);
+}
+
+void TestCsvRecord::hex_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("mixed case") << "0A0b" << true << QByteArray("\x0a\x0b");
+    QTest::newRow("lower") << "0aff" << true << QByteArray("\x0a\xff");
+    QTest::newRow("empty") << "" << true << QByteArray();
+    QTest::newRow("odd") << "0a0" << false << QByteArray();
+    QTest::newRow("not hex") << "0g" << false << QByteArray();
+    QTest::newRow("space inside") << "0a 0b" << false << QByteArray();
+    QTest::newRow("sign") << "-1" << false << QByteArray();
+}
+
+void TestCsvRecord::hex()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(QByteArray, bytes);
+    QByteArray out("junk");
+    QCOMPARE(CsvRecord::decodeHex(text, &out), ok);
+    QCOMPARE(out, bytes);
+    if (ok)
+        QVERIFY(!out.isNull()); // an empty blob is stored as zero bytes, not NULL
+}
+
+void TestCsvRecord::parse_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("detail"); // needed / keyColumn / badField
+
+    using P = CsvRecord::Parsed;
+    const QString nav17 = "GEN;NAV;+;" + QStringList(QVector<QString>(17, "v").toList()).join(';');
+    QTest::newRow("NAV addition, 20 fields") << nav17 << int(P::Addition) << "NAV" << -1;
+    QTest::newRow("NAV addition with trailing ;") << nav17 + ";" << int(P::Addition) << "NAV" << -1;
+    QTest::newRow("NAV addition, one value short") << nav17.left(nav17.size() - 2) << int(P::TooShort) << "NAV" << 20;
+    QTest::newRow("SCN addition") << "M3D;SCN;+;k;1;2" << int(P::Addition) << "SCN" << -1;
+    QTest::newRow("Pave addition") << "TXY;Pave;+;A1;3;0;4;0a0b" << int(P::Addition) << "Pave" << -1;
+    QTest::newRow("Pave bad blob") << "TXY;Pave;+;A1;3;0;4;0a0" << int(P::BadBlob) << "Pave" << 7;
+    QTest::newRow("Arcs bad second blob") << "TXY;Arcs;+;A;1;00;2;zz;3;;4;" << int(P::BadBlob) << "Arcs" << 7;
+    QTest::newRow("deletion") << "GEN;NAV;-;ukey; K1 " << int(P::Deletion) << "NAV" << 1;
+    QTest::newRow("deletion, column with spaces") << "WPT;WPT;-; iden ;X" << int(P::Deletion) << "WPT" << 1;
+    QTest::newRow("deletion, unknown column") << "GEN;NAV;-;ukey=1 OR 1;K" << int(P::UnknownKeyColumn) << "NAV" << 3;
+    QTest::newRow("deletion, column case differs") << "GEN;NAV;-;UKEY;K" << int(P::UnknownKeyColumn) << "NAV" << 3;
+    QTest::newRow("whole table") << "GEN;NAV;-;ukey;;" << int(P::TableDeletion) << "NAV" << -1;
+    QTest::newRow("whole table, any column") << "GEN;NAV;-;nothing; " << int(P::TableDeletion) << "NAV" << -1;
+    QTest::newRow("deletion, four fields") << "GEN;NAV;-;ukey" << int(P::TooShort) << "NAV" << 5;
+    QTest::newRow("other operation") << "GEN;NAV;*;x" << int(P::OtherOperation) << "NAV" << -1;
+    QTest::newRow("no operation") << "GEN;NAV" << int(P::TooShort) << "" << 3;
+    QTest::newRow("keyword only") << "GEN" << int(P::TooShort) << "" << 3;
+    QTest::newRow("unknown table, two fields") << "GEN;XXX" << int(P::UnknownTable) << "" << -1;
+    QTest::newRow("unknown table") << "GEN;WPT;+;a" << int(P::UnknownTable) << "" << -1;
+    QTest::newRow("table with space") << "GEN; NAV;-;ukey;K" << int(P::UnknownTable) << "" << -1;
+    QTest::newRow("injected table") << "GEN;NAV\" WHERE 1; --;-;ukey;K" << int(P::UnknownTable) << "" << -1;
+    QTest::newRow("lower-case keyword") << "gen;NAV;-;ukey;K" << int(P::UnknownKeyword) << "" << -1;
+    QTest::newRow("ROUTE keyword") << "ROUTE;SIDSTAR;-;strm;X" << int(P::UnknownKeyword) << "" << -1;
+    QTest::newRow("RTE SIDSTAR deletion") << "RTE;SIDSTAR;-;strm;X" << int(P::Deletion) << "SIDSTAR" << 3;
+    QTest::newRow("blank line") << "" << int(P::UnknownKeyword) << "" << -1;
+    QTest::newRow("OSM") << "OSM;whatever" << int(P::Osm) << "" << -1;
+    QTest::newRow("Light is OBJ's under OBJ") << "OBJ;Light;-;mod;M" << int(P::Deletion) << "Light" << 2;
+    QTest::newRow("Light is TXY's under TXY") << "TXY;Light;-;vTab;M" << int(P::Deletion) << "Light" << 7;
+}
+
+void TestCsvRecord::parse()
+{
+    QFETCH(QString, line);
+    QFETCH(int, status);
+    QFETCH(QString, table);
+    QFETCH(int, detail);
+
+    const CsvRecord::Parsed p = CsvRecord::parse(CsvRecord::splitLine(line));
+    QCOMPARE(int(p.status), status);
+    QCOMPARE(p.table ? p.table->name : QString(), table);
+    switch (p.status) {
+    case CsvRecord::Parsed::TooShort: QCOMPARE(p.needed, detail); break;
+    case CsvRecord::Parsed::Deletion: QCOMPARE(p.keyColumn, detail); break;
+    case CsvRecord::Parsed::BadBlob:
+    case CsvRecord::Parsed::UnknownKeyColumn: QCOMPARE(p.badField, detail); break;
+    default: break;
+    }
+}
+
+void TestCsvRecord::fitsInField()
+{
+    QVERIFY(CsvRecord::fitsInField("Orly, Paris \"sud\""));
+    QVERIFY(CsvRecord::fitsInField(""));
+    QVERIFY(!CsvRecord::fitsInField("a;b"));
+    QVERIFY(!CsvRecord::fitsInField("a\nb"));
+    QVERIFY(!CsvRecord::fitsInField("a\r"));
+}
+
+QTEST_GUILESS_MAIN(TestCsvRecord)
+#include "tst_csvrecord.moc"
