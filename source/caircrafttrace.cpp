@@ -1,6 +1,7 @@
 #include "caircrafttrace.h"
 
 #include "cnavplug.h"
+#include "scripttext.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -15,7 +16,7 @@ CAircraftTrace::~CAircraftTrace() = default;
 // Degrees for the page, in fixed notation with five decimals and a point whatever the locale.
 QString CAircraftTrace::degreesText(double arcsec)
 {
-    return QString("%1").arg(arcsec / 3600.0, 3, 'f', 5);
+    return jsDegrees(arcsec);
 }
 
 bool CAircraftTrace::start(int periodMs, QString *addScript)

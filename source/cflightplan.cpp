@@ -8,6 +8,8 @@
 #include <QTextStream>
 #include <QVariant>
 
+#include <cmath>
+
 #include "aircraftrecord.h"
 #include "cplanenvironment.h"
 #include "filename.h"
@@ -149,9 +151,12 @@ QString CFlightPlan::loadFpl()
     return refresh();
 }
 
+// Only a cleared start is unset: one south and west of 0,0 (both values negative) is a
+// real place, and taking it for unset would put the runway's position and heading
+// back over the user's.
 bool CFlightPlan::startIsUnset() const
 {
-    return m_start.latitude < 1e-9 && m_start.longitude < 1e-9;
+    return std::fabs(m_start.latitude) < 1e-9 && std::fabs(m_start.longitude) < 1e-9;
 }
 
 CFpWaypoint CFlightPlan::startPosition(const QString &airportKey)

@@ -420,7 +420,8 @@ private slots:
         QTest::addColumn<double>("lon");
         QTest::addColumn<QString>("position");
         QTest::newRow("unset: from the runways") << 0.0 << 0.0 << "LAT 100\n\t\tLON 200\n\t\t312\n";
-        QTest::newRow("both negative counts as unset") << -5.0 << -6.0 << "LAT 100\n\t\tLON 200\n\t\t312\n";
+        QTest::newRow("rounding noise around 0 is unset") << -1e-12 << 1e-12 << "LAT 100\n\t\tLON 200\n\t\t312\n";
+        QTest::newRow("start south and west kept") << -5.0 << -6.0 << "LAT -5\n\t\tLON -6\n\t\t7\n";
         QTest::newRow("dragged start kept") << 50.0 << 1295000.0 << "LAT 50\n\t\tLON 1295000\n\t\t7\n";
         QTest::newRow("negative latitude alone is set") << -50.0 << 10.0 << "LAT -50\n\t\tLON 10\n\t\t7\n";
     }

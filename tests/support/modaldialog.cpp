@@ -90,25 +90,37 @@ void ModalDialogHelper::answerWith(const std::function<void(QWidget *)> &fn)
 
 void ModalDialogHelper::poll()
 {
+    for (int i = m_handled.size() - 1; i >= 0; --i) {
+        if (!m_handled.at(i).widget || !m_handled.at(i).widget->isVisible())
+            m_handled.removeAt(i);
+    }
     QWidget *w = QApplication::activeModalWidget();
     if (!w || !w->isVisible()) {
-        m_lastHandled = nullptr;
+        m_lastActive = nullptr;
         return;
     }
+    const bool becameActive = w != m_lastActive;
+    m_lastActive = w;
     // A dialog being answered stays on the modal stack until the queued
     // answer has run; do not answer it twice.
-    if (w == m_lastHandled) {
+    for (Handled &h : m_handled) {
+        if (h.widget != w)
+            continue;
+        if (becameActive)
+            h.clock.restart();
         // An answer that did not close its dialog would block the test.
-        if (m_handledClock.elapsed() > stillOpenLimitMs) {
+        if (h.clock.elapsed() > stillOpenLimitMs) {
             m_problems << QStringLiteral("%1 \"%2\" still open after its answer")
                               .arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
-            m_handledClock.restart();
+            h.clock.restart();
             closeWidget(w);
         }
         return;
     }
-    m_lastHandled = w;
-    m_handledClock.start();
+    Handled handled;
+    handled.widget = w;
+    handled.clock.start();
+    m_handled.append(handled);
 
     Seen s;
     s.className = QString::fromLatin1(w->metaObject()->className());

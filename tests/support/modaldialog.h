@@ -95,8 +95,16 @@ private:
     QList<Answer> m_answers;
     QList<Seen> m_seen;
     QStringList m_problems;
-    QPointer<QWidget> m_lastHandled;
-    QElapsedTimer m_handledClock;
+    // Answered dialogs that are still open, oldest first: one answering a
+    // dialog may open another above it (an overwrite question, say), and the
+    // one below must not count as new when it is active again meanwhile.
+    struct Handled
+    {
+        QPointer<QWidget> widget;
+        QElapsedTimer clock; // since it last became the active one
+    };
+    QList<Handled> m_handled;
+    QPointer<QWidget> m_lastActive;
     static constexpr qint64 stillOpenLimitMs = 3000;
 };
 

@@ -19,6 +19,7 @@
 
 #include "cglobalvar.h"
 #include "fielddefs.h"
+#include "geo.h"
 #include "mapdata.h"
 
 namespace {
@@ -59,10 +60,10 @@ bool fillDatabase(QSqlDatabase db, int total, Scripts &s)
     s.apt = total / 10;
     s.nav = total / 5;
     s.wpt = total - s.apt - s.nav;
-    auto lat = [](int i, int n) { return (42.5 + 8.5 * ((i * 7919) % n) / double(n)) * 3600.0; };
+    // 64-bit products: i * 104729 passes the int range from i = 20506 on.
+    auto lat = [](int i, int n) { return (42.5 + 8.5 * ((qint64(i) * 7919) % n) / double(n)) * 3600.0; };
     auto lon = [](int i, int n) {
-        const double a = (-4.8 + 13.0 * ((i * 104729) % n) / double(n)) * 3600.0;
-        return a < 0 ? a + 1296000.0 : a;
+        return wrapLongitudeArcsec((-4.8 + 13.0 * ((qint64(i) * 104729) % n) / double(n)) * 3600.0);
     };
     if (!createTable(db, "APT", fieldsAPT, fieldsAPTCount) || !createTable(db, "NAV", fieldsNAV, fieldsNAVCount)
         || !createTable(db, "WPT", fieldsWPT, fieldsWPTCount)
