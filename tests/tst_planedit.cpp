@@ -572,9 +572,16 @@ void TestPlanEdit::newPlan()
     QCOMPARE(w.planActions(), QList<bool>({true, true, true, true, true}));
     QCOMPARE(w.takeCalls(), QStringList());
 
+    // Closing the box counts as Cancel.
+    w.dialogs.answerReject();
+    w.child<QPushButton>("btnLoadFlightPlan")->click();
+    QCOMPARE(w.dialogs.seenCount(), 2);
+    QCOMPARE(w.planIdents(), QStringList({"A", "B"}));
+    QCOMPARE(w.takeCalls(), QStringList());
+
     w.dialogs.answerMessageBox(QMessageBox::Ok);
     w.child<QPushButton>("btnNewFlightPlan")->click();
-    QCOMPARE(w.dialogs.seenCount(), 2);
+    QCOMPARE(w.dialogs.seenCount(), 3);
     QVERIFY(plan->m_points.isEmpty());
     QCOMPARE(w.grid()->rowCount(), 0);
     QCOMPARE(w.takeCalls(), QStringList({"clearFP()", "clearSS()"}));
