@@ -18,7 +18,6 @@
 
 #include <cmath>
 
-#include "aircraftdock.h"
 #include "appversion.h"
 #include "brisanelstartup.h"
 #include "cflightplan.h"
@@ -257,31 +256,7 @@ void MainWindow::createStatusLabels()
     ui->statusBar->addPermanentWidget(m_lblZoom, 0);
 }
 
-void MainWindow::loadAircraft()
-{
-    m_aircraft = loadAircraftRecords(m_settings->dirTolmar.path());
-    fillAircraftDock(AircraftDockWidgets{ui->cbAircraftType, ui->leAircraftNumber, ui->leSpeedMax,
-                                         ui->leSpeedCruise, ui->leSpeedApp, ui->leAircraftCeiling},
-                     m_aircraft);
-}
-
-void MainWindow::on_cbAircraftType_activated(int index)
-{
-    showAircraftAt(AircraftDockWidgets{ui->cbAircraftType, ui->leAircraftNumber, ui->leSpeedMax,
-                                       ui->leSpeedCruise, ui->leSpeedApp, ui->leAircraftCeiling},
-                   m_aircraft, index);
-}
-
-// Map data, search, airways.
-
-void MainWindow::searchInTable(bool) {}
-void MainWindow::on_searchData_returnPressed() {}
-void MainWindow::on_btnSearchExact_clicked() {}
-void MainWindow::on_btnSearchNear_clicked() {}
-void MainWindow::sFndCenterAt() {}
-void MainWindow::sATS(const QString &, const QString &) {}
-
-// Aircraft and live trace.
+// Aircraft dock (the aircraft list and the live trace: mainwindow_search.cpp).
 
 void MainWindow::on_btnPod_clicked()
 {
@@ -297,8 +272,6 @@ void MainWindow::on_dockWAircraft_visibilityChanged(bool)
 {
     on_cbAircraftType_activated(ui->cbAircraftType->currentIndex());
 }
-void MainWindow::on_pbTraceAcft_clicked(bool) {}
-void MainWindow::sTraceAircraft() {}
 
 // Flight plan.
 

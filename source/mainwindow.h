@@ -13,7 +13,7 @@
 class CFlightPlan;
 class CFpWaypoint;
 class CNavGlobalVar;
-class CNavPlug;
+class CAircraftTrace;
 class CPlanEnvironment;
 class QAction;
 class QLabel;
@@ -47,6 +47,9 @@ public:
 
     // The page file shown for a language: French for "fr", English for any other.
     static QString mapPageFile(const QString &language);
+
+    // The live trace of the simulator's aircraft, made on first use.
+    CAircraftTrace *aircraftTrace();
 
 public slots:
     void searchInTable(bool exact);
@@ -136,6 +139,8 @@ private:
     void createContextMenus();
     void createStatusLabels();
     void loadAircraft();
+    // The aircraft chosen in the dock becomes the plan's: its points take its speeds.
+    void applyAircraftToPlan(int index);
     // Stores the layer action's state in its switch and sends the page its command.
     void applyLayer(int layer);
 
@@ -152,7 +157,7 @@ private:
     QLabel *m_lblCenter = nullptr;
     QLabel *m_lblZoom = nullptr;
     QString m_searchText;
-    CNavPlug *m_navPlug = nullptr;
+    CAircraftTrace *m_trace = nullptr;
     QList<AircraftRecord> m_aircraft;
     static constexpr int layerCount = 12;
     QAction *m_layerActions[layerCount] = {};

@@ -2,6 +2,502 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="fr_FR">
 <context>
+    <name>CDialogLatLon</name>
+    <message>
+        <source>Lat/Lon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>°</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>W</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDialogNav</name>
+    <message>
+        <source>NAVAID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>Clé unique</source>
+        <translation>Unique key</translation>
+    </message>
+    <message>
+        <source>Identifiant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Fréquence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pays</source>
+        <translation>Country</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>VOR</source>
+        <translation>VOR</translation>
+    </message>
+    <message>
+        <source>TACAN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NDB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VOR DME</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NDB DME</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Terminal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RNAV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mise à jour DB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enregistrement CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouveau NAVAID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le navaid %1 existe déja.
+Voulez vous continuer ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Création NDB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La fréquence doit être comprise entre 180 et 1750 Khz.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Création VOR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La fréquence doit être comprise entre 108.000 et 117.95 Mhz.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouveau NAVAID: export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier d&apos;export pour %1 ne peut pas être enregistré:
+une valeur contient un &quot;;&quot; ou un retour à la ligne.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 a été modifié/ajouté à la base GEN.db</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier d&apos;export pour %1
+a été enregistré dans %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier d&apos;export pour %1
+n&apos;a pas pu être enregistré dans %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDialogWpt</name>
+    <message>
+        <source>WAYPOINT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>Clé unique</source>
+        <translation>Unique key</translation>
+    </message>
+    <message>
+        <source>Identifiant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Pays</source>
+        <translation>Country</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source> 1 UNAMED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>4 NDB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>6 NAMED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>9 OFF ROUTE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>10 VFR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>12 RNAV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 HIGH LEVEL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2 LOW LEVEL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3 BOTH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>4 RNAV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>5 TERMINAL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>6 VFR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mise à jour DB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enregistrement CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouveau WAYPOINT: export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier d&apos;export pour %1 ne peut pas être enregistré:
+une valeur contient un &quot;;&quot; ou un retour à la ligne.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouveau WAYPOINT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 a été modifié/ajouté à la base WPT.db</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier d&apos;export pour %1
+a été enregistré dans %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier d&apos;export pour %1
+n&apos;a pas pu être enregistré dans %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CIODataBase</name>
+    <message>
+        <source>Attention</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier %1 existe déja.
+Voulez vous l&apos;écraser ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>table %1, clé %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: Erreur d&apos;écriture dans le fichier %2
+%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ces enregistrements contiennent &quot;;&quot; ou un retour à la ligne et n&apos;ont pas été exportés :
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La clé %2 de la table %1 contient &quot;;&quot; ou un retour à la ligne : elle ne peut pas être exportée.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>exportNAV: Impossible d&apos;ouvrir le fichier %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%2 NAVAID ont été exportés dans %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>exportWPT: Impossible d&apos;ouvrir le fichier %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%2 WAYPOINT ont été exportés dans %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exportation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur SQL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de trouver l&apos;objet %1 dans la base de donnée %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>exportM3D: Impossible d&apos;ouvrir le fichier %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;objet 3D %1 a été enregistré dans %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de trouver le projet %1 dans la base de donnée %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>exportOBJ: Impossible d&apos;ouvrir le fichier %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le projet 3D %1 a été enregistré dans %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ouvrir un fichier d&apos;import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier Tolmar Export (*.CSV);;Tous (*.*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La base de données %1 est inconnue.
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ligne %1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La table %1 est inconnue dans la base de données %2.
+%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 champs au lieu de %2, enregistrement ignoré : %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>la colonne %1 de la table %2 n&apos;est pas un texte hexadécimal valide, enregistrement ignoré</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>la colonne %1 n&apos;existe pas dans la table %2, enregistrement ignoré : %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>enregistrement de suppression invalide, ignoré : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vous allez effacer la totalité des données de la table %1.
+Voulez vous continuer ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>L&apos;import a été annulé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La base de données OSM %1 n&apos;est pas un fichier du répertoire %2.
+L&apos;import a été arrêté.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ligne %1 : échec de la suppression de %2 : %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ligne %1 : échec de l&apos;instruction SQL sur la table %2 : %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 enregistrement(s) appliqué(s), %2 en échec :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>... et %1 autre(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Il y a eu des erreurs à l&apos;importation
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importation terminée
+ %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Brisanel</source>
@@ -470,6 +966,174 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Le SID %1 a été enregistré</source>
         <translation>The SID %1 has been saved</translation>
+    </message>
+    <message>
+        <source>Voies aériennes</source>
+        <translation>Airways</translation>
+    </message>
+    <message>
+        <source>Le point %1 n&apos;appartient à aucune voie aérienne</source>
+        <translation>The point %1 is on no airway</translation>
+    </message>
+    <message>
+        <source>Voie aérienne</source>
+        <translation>Airway</translation>
+    </message>
+    <message>
+        <source>Liste des voies passant par le point %1</source>
+        <translation>Airways through the point %1</translation>
+    </message>
+    <message>
+        <source>Modification d&apos;un navaid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le navaid %1 n&apos;existe pas dans la base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modification d&apos;un waypoint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le waypoint %1 n&apos;existe pas dans la base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Effacer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Effacer
+&amp; Exporter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suppression d&apos;un navaid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le point sélectionné n&apos;existe pas dans la base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez vous effacer définitivement %1 ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suppression/export d&apos;un navaid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La clé &quot;%1&quot; ne peut pas être exportée (vide, ou contenant &quot;;&quot; ou un retour à la ligne).
+Rien n&apos;a été effacé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le navaid %1 a été effacé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le navaid %1 a été effacé et enregistrer pour export 
+dans %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le navaid %1 a été effacé mais l&apos;export à échoué</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suppression d&apos;un waypoint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le waypoint sélectionné n&apos;existe pas dans la base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le waypoint %1 a été effacé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le waypoint %1 a été effacé et enregistrer pour export 
+dans %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le waypoint %1 a été effacé mais l&apos;export à échoué</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Effacer un SID/STAR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez vous effacer le SID/STAR %1 ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suppression/export d&apos;un SIDSTAR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Effacement SID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le SID %1 a été effacé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Effacement STAR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La STAR %1 a été effacé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le SIDSTAR %1 a été effacé et enregistrer pour export 
+dans %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le SIDSTAR %1 a été effacé mais l&apos;export à échoué</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Effacer les SID/STAR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez vous effacer tous les SID/STAR de %1 ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Effacement SID/STAR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les SID/STAR de %1 ont été effacé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les SIDSTAR de %1 ont été effacé et enregistrer pour export 
+dans %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trajectoire avion</source>
+        <translation>Aircraft track</translation>
+    </message>
+    <message>
+        <source>Impossible de se connecter à Arvandel.
+Assurez vous de l&apos;avoir démarré.</source>
+        <translation>Cannot connect to Arvandel.
+Make sure it is running.</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,141 @@
+// The main window's search, airways through a point, aircraft list and live trace.
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QDebug>
+#include <QMessageBox>
+
+#include "aircraftdock.h"
+#include "airways.h"
+#include "caircrafttrace.h"
+#include "cflightplan.h"
+#include "cnavglobalvar.h"
+#include "navsearch.h"
+
+// Search.
+
+void MainWindow::searchInTable(bool exact)
+{
+    // Blanks at either end stay: they are part of what the user asked for.
+    m_searchText = ui->searchData->text().toUpper();
+    ui->searchData->setText(m_searchText);
+    ui->treeWFound->clear();
+
+    CFlightPlan *plan = m_settings->m_flightPlan;
+    if (!plan) {
+        qWarning() << Q_FUNC_INFO << "no flight plan to hold the results";
+        return;
+    }
+    plan->m_found.clear();
+
+    NavSearchSources sources;
+    sources.sql = m_settings->sqlMgr;
+    sources.genConnection = m_settings->dbGEN;
+    sources.wptConnection = m_settings->dbWPT;
+    const QList<NavSearchResult> results =
+        searchNavData(sources, m_searchText, exact, dockNumber(ui->leSpeedCruise->text()),
+                      dockNumber(ui->leAltCruise->text()), [plan] { return plan->newPoint(); });
+    for (const NavSearchResult &r : results)
+        plan->m_found.append(r.point);
+    fillSearchTree(ui->treeWFound, results);
+}
+
+void MainWindow::on_searchData_returnPressed()
+{
+    searchInTable(true);
+}
+
+void MainWindow::on_btnSearchExact_clicked()
+{
+    searchInTable(true);
+}
+
+void MainWindow::on_btnSearchNear_clicked()
+{
+    searchInTable(false);
+}
+
+void MainWindow::sFndCenterAt()
+{
+    CFlightPlan *plan = m_settings->m_flightPlan;
+    const int index = searchResultIndex(ui->treeWFound->currentItem());
+    if (plan && index >= 0 && index < plan->m_found.size())
+        centerOnPoint(plan->m_found.at(index));
+}
+
+// Airways through a point. The choice is only logged: nothing is drawn.
+
+void MainWindow::sATS(const QString &wptName, const QString &navName)
+{
+    chooseAirwayThroughPoint(this, m_settings->dbROUTE, wptName, navName);
+}
+
+// Aircraft dock.
+
+void MainWindow::loadAircraft()
+{
+    m_aircraft = loadAircraftRecords(m_settings->dirTolmar.path());
+    fillAircraftDock(AircraftDockWidgets{ui->cbAircraftType, ui->leAircraftNumber, ui->leSpeedMax,
+                                         ui->leSpeedCruise, ui->leSpeedApp, ui->leAircraftCeiling},
+                     m_aircraft);
+    applyAircraftToPlan(ui->cbAircraftType->currentIndex());
+}
+
+void MainWindow::on_cbAircraftType_activated(int index)
+{
+    if (showAircraftAt(AircraftDockWidgets{ui->cbAircraftType, ui->leAircraftNumber, ui->leSpeedMax,
+                                           ui->leSpeedCruise, ui->leSpeedApp, ui->leAircraftCeiling},
+                       m_aircraft, index))
+        applyAircraftToPlan(index);
+}
+
+void MainWindow::applyAircraftToPlan(int index)
+{
+    CFlightPlan *plan = m_settings->m_flightPlan;
+    if (!plan || !plan->m_aircraftInfo || index < 0 || index >= m_aircraft.size())
+        return;
+    AircraftRecord chosen = m_aircraft.at(index);
+    // The archives give no cruise altitude: the dock's is the one the user sees.
+    if (chosen.altCruise == 0)
+        chosen.altCruise = dockNumber(ui->leAltCruise->text());
+    *plan->m_aircraftInfo = chosen;
+}
+
+// Live trace.
+
+CAircraftTrace *MainWindow::aircraftTrace()
+{
+    if (!m_trace) {
+        m_trace = new CAircraftTrace(this);
+        connect(m_trace, &CAircraftTrace::traceScript, this, &MainWindow::sTraceAircraft);
+    }
+    return m_trace;
+}
+
+void MainWindow::on_pbTraceAcft_clicked(bool checked)
+{
+    CAircraftTrace *trace = aircraftTrace();
+    if (!checked) {
+        // Nothing to erase when no trace was ever started.
+        runJavaScript(trace->stop());
+        return;
+    }
+    QString addScript;
+    if (trace->start(m_settings->m_traceInterval, &addScript)) {
+        runJavaScript(addScript);
+        return;
+    }
+    // Without the simulator's block there is nothing to trace: the button says so too.
+    ui->pbTraceAcft->setChecked(false);
+    QMessageBox::warning(this, tr("Trajectoire avion"),
+                         tr("Impossible de se connecter à Arvandel.\nAssurez vous de l'avoir démarré."),
+                         QMessageBox::Ok);
+}
+
+void MainWindow::sTraceAircraft()
+{
+    if (!m_trace)
+        return;
+    m_trace->setCentreOnAircraft(ui->pbCenterAcft->isChecked());
+    runJavaScript(m_trace->tickScript());
+}

@@ -1,0 +1,866 @@
+#include <QtTest>
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QWebFrame>
+#include <QWebView>
+
+#include <memory>
+
+#include "cdialognav.h"
+#include "ciodatabase.h"
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include "cdialogwpt.h"
+#include "cnavglobalvar.h"
+#include "exportfolder.h"
+#include "fixturedb.h"
+#include "mainwindow.h"
+#include "modaldialog.h"
+#include "simtree.h"
+
+namespace {
+
+// Stands in for the map page: records the page functions the window calls.
+const char stubPage[] = R"(<html><body><script>
+var calls = [];
+var theLast = {title: 'marker'};
+var google = {maps: {LatLng: function (lat, lng) { this.lat = lat; this.lng = lng; }}};
+function rec(name, args) {
+  var parts = [];
+  for (var i = 0; i < args.length; ++i) {
+    var a = args[i];
+    parts.push(a instanceof google.maps.LatLng ? a.lat + ',' + a.lng : String(a));
+  }
+  calls.push(name + '(' + parts.join('|') + ')');
+}
+function addWPTMarker2() { rec('addWPTMarker2', arguments); }
+function addVORMarker2() { rec('addVORMarker2', arguments); }
+function addNDBMarker2() { rec('addNDBMarker2', arguments); }
+function delNavaid() { rec('delNavaid', arguments); }
+function delWaypoint() { rec('delWaypoint', arguments); }
+function clearSS() { rec('clearSS', arguments); }
+</script></body></html>)";
+
+QString problems(const ModalDialogHelper &dialogs)
+{
+    return dialogs.problems().join(QLatin1Char('\n'));
+}
+
+int countWhere(const QString &connection, const QString &table, const QString &column, const QString &value)
+{
+    QSqlQuery q(QSqlDatabase::database(connection));
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, column));
+    q.addBindValue(value);
+    if (!q.exec() || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
+QVariantMap navRow(const QString &ukey, const QString &iden)
+{
+    QVariantMap row = FixtureDb::distinctRow(QStringLiteral("NAV"), 1);
+    row[QStringLiteral("ukey")] = ukey;
+    row[QStringLiteral("iden")] = iden;
+    row[QStringLiteral("name")] = QStringLiteral("QTALPHA");
+    row[QStringLiteral("ctry")] = QStringLiteral("FR");
+    row[QStringLiteral("ntyp")] = 1;
+    row[QStringLiteral("nuse")] = 3;
+    row[QStringLiteral("nfrq")] = 113.35;
+    row[QStringLiteral("nlat")] = 177000.0;
+    row[QStringLiteral("nlon")] = 1288800.0;
+    return row;
+}
+
+QVariantMap wptRow(const QString &ukey, const QString &name)
+{
+    QVariantMap row = FixtureDb::distinctRow(QStringLiteral("WPT"), 1);
+    row[QStringLiteral("ukey")] = ukey;
+    row[QStringLiteral("iden")] = name.left(4);
+    row[QStringLiteral("name")] = name;
+    row[QStringLiteral("ctry")] = QStringLiteral("FR");
+    row[QStringLiteral("wloc")] = 78;
+    row[QStringLiteral("wtyp")] = 1;
+    row[QStringLiteral("wuse")] = 2;
+    row[QStringLiteral("wlat")] = 175320.0;
+    row[QStringLiteral("wlon")] = 8280.0;
+    return row;
+}
+
+QVariantMap sidStarRow(const QString &skey, const QString &airport, const QString &name)
+{
+    QVariantMap row = FixtureDb::distinctRow(QStringLiteral("SIDSTAR"), 1);
+    row[QStringLiteral("skey")] = skey;
+    row[QStringLiteral("sapt")] = airport;
+    row[QStringLiteral("strm")] = name;
+    return row;
+}
+
+// The main window on a throw-away simulator with a stand-in map page.
+class EditWindow
+{
+public:
+    bool start()
+    {
+        SimTree::Options options;
+        options.settingsContents = QStringLiteral("[directory]\ndirWork=%1\n").arg(m_work.path());
+        m_tree.reset(new SimTree(options));
+        if (!m_tree->isValid() || !QDir::setCurrent(m_tree->workingDir()))
+            return false;
+        {
+            ModalDialogHelper dialogs;
+            dialogs.arm();
+            m_window.reset(new MainWindow);
+            if (dialogs.seenCount() != 0)
+                return false;
+        }
+        settings = CNavGlobalVar::instance();
+        auto *view = m_window->findChild<QWebView *>(QStringLiteral("map"));
+        QSignalSpy loaded(view, &QWebView::loadFinished);
+        // Let the real page's own load end first, then put the stand-in in its place.
+        if (!(loaded.count() || loaded.wait(20000)))
+            return false;
+        loaded.clear();
+        view->setHtml(QString::fromUtf8(stubPage));
+        if (!(loaded.count() || loaded.wait(10000)))
+            return false;
+        resetCalls();
+        QSqlDatabase gen = QSqlDatabase::database(settings->dbGEN);
+        for (const char *c : {"FR", "GB"}) {
+            if (!FixtureDb::insertRow(gen, QStringLiteral("CTY"),
+                                      {{QStringLiteral("cuid"), QLatin1String(c)},
+                                       {QStringLiteral("cnam"), QLatin1String(c)}}))
+                return false;
+        }
+        return true;
+    }
+
+    MainWindow *window() const { return m_window.get(); }
+    QStringList calls() const
+    {
+        return m_window->runJavaScript(QStringLiteral("calls.join('\\n')")).toString().split(
+            QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    void resetCalls() const { m_window->runJavaScript(QStringLiteral("calls = []")); }
+    template <class T> T *child(const char *name) const
+    {
+        return m_window->findChild<T *>(QLatin1String(name));
+    }
+
+    CNavGlobalVar *settings = nullptr;
+
+private:
+    QTemporaryDir m_work;
+    std::unique_ptr<SimTree> m_tree;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+} // namespace
+
+class TestMapEdit : public QObject
+{
+    Q_OBJECT
+
+    QString m_startDir;
+
+private slots:
+    void init() { m_startDir = QDir::currentPath(); }
+    void cleanup()
+    {
+        QDir::setCurrent(m_startDir);
+        for (const QString &name : QSqlDatabase::connectionNames())
+            QSqlDatabase::removeDatabase(name);
+    }
+
+    void newPointPosition_data();
+    void newPointPosition();
+    void editExistingSendsMarker_data();
+    void editExistingSendsMarker();
+    void editNotFound_data();
+    void editNotFound();
+    void questionBox();
+    void deleteNavaid_data();
+    void deleteNavaid();
+    void deleteWaypoint_data();
+    void deleteWaypoint();
+    void deleteNotFound_data();
+    void deleteNotFound();
+    void deleteEmptyTitle();
+    void deleteExportFailures();
+    void deleteProcedure_data();
+    void deleteProcedure();
+    void deleteProcedureNeedsOneSelection();
+    void deleteAllProcedures_data();
+    void deleteAllProcedures();
+    void exportRecordsReadBack();
+};
+
+void TestMapEdit::newPointPosition_data()
+{
+    QTest::addColumn<bool>("navaid");
+    QTest::addColumn<double>("latD");
+    QTest::addColumn<double>("lonD");
+    QTest::addColumn<QString>("lat");
+    QTest::addColumn<QString>("lon");
+
+    for (const bool navaid : {false, true}) {
+        const char *kind = navaid ? "navaid " : "waypoint ";
+        QTest::newRow(qPrintable(kind + QStringLiteral("west"))) << navaid << 48.5 << -2.5 << "174600.00"
+                                                                 << "1287000.00";
+        QTest::newRow(qPrintable(kind + QStringLiteral("360 kept"))) << navaid << 0.0 << 360.0 << "0.00"
+                                                                     << "1296000.00";
+        QTest::newRow(qPrintable(kind + QStringLiteral("370"))) << navaid << 0.0 << 370.0 << "0.00" << "36000.00";
+        QTest::newRow(qPrintable(kind + QStringLiteral("-370"))) << navaid << 0.0 << -370.0 << "0.00"
+                                                                 << "1260000.00";
+        QTest::newRow(qPrintable(kind + QStringLiteral("latitude"))) << navaid << 45.5 << 0.0 << "163800.00"
+                                                                     << "0.00";
+        QTest::newRow(qPrintable(kind + QStringLiteral("latitude beyond 90"))) << navaid << 95.0 << 10.0
+                                                                               << "342000.00" << "36000.00";
+    }
+}
+
+void TestMapEdit::newPointPosition()
+{
+    QFETCH(bool, navaid);
+    QFETCH(double, latD);
+    QFETCH(double, lonD);
+    EditWindow w;
+    QVERIFY(w.start());
+
+    QString lat;
+    QString lon;
+    bool rightEditor = false;
+    ModalDialogHelper dialogs;
+    dialogs.answerWith([&](QWidget *dlg) {
+        rightEditor = navaid ? qobject_cast<CDialogNav *>(dlg) != nullptr : qobject_cast<CDialogWpt *>(dlg) != nullptr;
+        lat = dlg->findChild<QLineEdit *>(QStringLiteral("sbLat"))->text();
+        lon = dlg->findChild<QLineEdit *>(QStringLiteral("sbLon"))->text();
+        dlg->findChild<QPushButton *>(QStringLiteral("pbCancel"))->click();
+    });
+    if (navaid)
+        w.window()->sAddNavToDB(QString(), latD, lonD);
+    else
+        w.window()->sAddWptToDB(QString(), latD, lonD);
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dialogs.seenCount(), 1);
+    QVERIFY(rightEditor);
+    QTEST(lat, "lat");
+    QTEST(lon, "lon");
+    // A cancelled editor sends nothing and leaves no editor behind.
+    QVERIFY(w.calls().isEmpty());
+    QVERIFY(w.window()->findChildren<QDialog *>().isEmpty());
+}
+
+void TestMapEdit::editExistingSendsMarker_data()
+{
+    QTest::addColumn<bool>("navaid");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("navaid") << true << "QTA-FR1QTA1" << "FR1QTA1"
+                            << "addVORMarker2(49.16667,-2|QTALPHA-FR1QTA1|1|<font color=blue><b>VOR QTA</b>"
+                               "<font color=black><br/>QTALPHA<br/>113.350 Mhz<br/>49 10' 00.00 N - 002 00' 00.00 W)";
+    QTest::newRow("waypoint, further parts ignored")
+        << false << "  QTWPT-QTWPTFR-more  " << "QTWPTFR"
+        << "addWPTMarker2(48.7,2.3|QTWPT-QTWPTFR|2|<font color=blue><b>Waypoint QTWP</b><font color=black><br/>"
+           "QTWPT (Low)<br/>48 42' 00.00 N - 002 18' 00.00 E)";
+}
+
+void TestMapEdit::editExistingSendsMarker()
+{
+    QFETCH(bool, navaid);
+    QFETCH(QString, title);
+    QFETCH(QString, key);
+    QFETCH(QString, call);
+    EditWindow w;
+    QVERIFY(w.start());
+    QVERIFY(FixtureDb::insertRow(QSqlDatabase::database(w.settings->dbGEN), QStringLiteral("NAV"),
+                                 navRow(QStringLiteral("FR1QTA1"), QStringLiteral("QTA"))));
+    QVERIFY(FixtureDb::insertRow(QSqlDatabase::database(w.settings->dbWPT), QStringLiteral("WPT"),
+                                 wptRow(QStringLiteral("QTWPTFR"), QStringLiteral("QTWPT"))));
+
+    QString shownKey;
+    ModalDialogHelper dialogs;
+    dialogs.answerWith([&](QWidget *dlg) {
+        shownKey = dlg->findChild<QLineEdit *>(QStringLiteral("leUkey"))->text();
+        dlg->findChild<QPushButton *>(QStringLiteral("pbOK"))->click();
+    });
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    if (navaid)
+        w.window()->sAddNavToDB(title, 1, 2);
+    else
+        w.window()->sAddWptToDB(title, 1, 2);
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dialogs.seenCount(), 2);
+    QCOMPARE(shownKey, key);
+    QCOMPARE(w.calls(), QStringList{call});
+}
+
+void TestMapEdit::editNotFound_data()
+{
+    QTest::addColumn<bool>("navaid");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("boxTitle");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("navaid") << true << "QTA-NOPE" << "Modification d'un navaid"
+                            << "Le navaid QTA-NOPE n'existe pas dans la base";
+    QTest::newRow("navaid name with a hyphen") << true << " Q-TA-FR1QTA1" << "Modification d'un navaid"
+                                               << "Le navaid  Q-TA-FR1QTA1 n'existe pas dans la base";
+    QTest::newRow("waypoint") << false << "QTWPT-NOPE" << "Modification d'un waypoint"
+                              << "Le waypoint QTWPT-NOPE n'existe pas dans la base";
+    QTest::newRow("waypoint without hyphen") << false << "QTWPTFR" << "Modification d'un waypoint"
+                                             << "Le waypoint QTWPTFR n'existe pas dans la base";
+}
+
+void TestMapEdit::editNotFound()
+{
+    QFETCH(bool, navaid);
+    QFETCH(QString, title);
+    EditWindow w;
+    QVERIFY(w.start());
+    QVERIFY(FixtureDb::insertRow(QSqlDatabase::database(w.settings->dbGEN), QStringLiteral("NAV"),
+                                 navRow(QStringLiteral("FR1QTA1"), QStringLiteral("QTA"))));
+    QVERIFY(FixtureDb::insertRow(QSqlDatabase::database(w.settings->dbWPT), QStringLiteral("WPT"),
+                                 wptRow(QStringLiteral("QTWPTFR"), QStringLiteral("QTWPT"))));
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    if (navaid)
+        w.window()->sAddNavToDB(title, 0, 0);
+    else
+        w.window()->sAddWptToDB(title, 0, 0);
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dialogs.seenCount(), 1);
+    QCOMPARE(dialogs.seen().at(0).className, QStringLiteral("QMessageBox"));
+    QTEST(dialogs.seen().at(0).title, "boxTitle");
+    QTEST(dialogs.seen().at(0).text, "text");
+    QVERIFY(w.calls().isEmpty());
+}
+
+void TestMapEdit::questionBox()
+{
+    EditWindow w;
+    QVERIFY(w.start());
+    struct Shown
+    {
+        QString text, info, ok, save, cancel;
+        bool saveIsDefault = false;
+        bool question = false;
+        bool parentless = false;
+    } shown;
+    {
+        ModalDialogHelper dialogs;
+        dialogs.answerWith([&shown](QWidget *widget) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            QVERIFY(box);
+            shown.text = box->text();
+            shown.info = box->informativeText();
+            shown.ok = box->button(QMessageBox::Ok)->text();
+            shown.save = box->button(QMessageBox::Save)->text();
+            shown.cancel = box->button(QMessageBox::Cancel)->text();
+            shown.saveIsDefault = box->defaultButton() == box->button(QMessageBox::Save);
+            shown.question = box->icon() == QMessageBox::Question;
+            shown.parentless = box->parentWidget() == nullptr;
+            box->button(QMessageBox::Save)->click();
+        });
+        QCOMPARE(w.window()->askDeleteData(QStringLiteral("Titre"), QStringLiteral("Message")),
+                 int(QMessageBox::Save));
+        QCOMPARE(shown.text, QStringLiteral("Titre"));
+        QCOMPARE(shown.info, QStringLiteral("Message"));
+        QCOMPARE(shown.ok, QStringLiteral("Effacer"));
+        QCOMPARE(shown.save, QStringLiteral("Effacer\n& Exporter"));
+        QCOMPARE(shown.cancel, QStringLiteral("Annuler"));
+        QVERIFY(shown.saveIsDefault);
+        QVERIFY(shown.question);
+        QVERIFY(shown.parentless);
+    }
+
+    ModalDialogHelper escape;
+    escape.answerWith([](QWidget *widget) { QTest::keyClick(widget, Qt::Key_Escape); });
+    QCOMPARE(w.window()->askDeleteData(QStringLiteral("T"), QStringLiteral("M")), int(QMessageBox::Cancel));
+    QVERIFY2(escape.problems().isEmpty(), qPrintable(problems(escape)));
+    QCOMPARE(escape.seenCount(), 1);
+}
+
+void TestMapEdit::deleteNavaid_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("rowsLeft");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QString>("boxTitle");
+    QTest::addColumn<QString>("boxText"); // %1: the export file
+    QTest::addColumn<QByteArray>("record");
+
+    const QStringList del{QStringLiteral("delNavaid()")};
+    QTest::newRow("delete") << int(QMessageBox::Ok) << 0 << del << "Suppression d'un navaid"
+                            << "Le navaid QTA-FR1QTA1 a été effacé" << QByteArray();
+    QTest::newRow("delete and export") << int(QMessageBox::Save) << 0 << del << "Suppression/export d'un navaid"
+                                       << "Le navaid QTA a été effacé et enregistrer pour export \ndans %1"
+                                       << QByteArray("GEN;NAV;-;ukey;FR1QTA1");
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << 1 << QStringList() << "" << "" << QByteArray();
+}
+
+void TestMapEdit::deleteNavaid()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, calls);
+    QFETCH(QString, boxTitle);
+    QFETCH(QString, boxText);
+    QFETCH(QByteArray, record);
+    EditWindow w;
+    QVERIFY(w.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    const QString file = data.file(QStringLiteral("QTA"));
+    QVERIFY(FixtureDb::insertRow(QSqlDatabase::database(w.settings->dbGEN), QStringLiteral("NAV"),
+                                 navRow(QStringLiteral("FR1QTA1"), QStringLiteral("QTA"))));
+    QVERIFY(FixtureDb::insertRow(QSqlDatabase::database(w.settings->dbGEN), QStringLiteral("NAV"),
+                                 navRow(QStringLiteral("FR1QTB1"), QStringLiteral("QTB"))));
+
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::StandardButton(answer));
+    if (!boxTitle.isEmpty())
+        dialogs.answerMessageBox(QMessageBox::Ok);
+    w.window()->sDelNavFromDB(QStringLiteral("QTA-FR1QTA1"));
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dialogs.seenCount(), boxTitle.isEmpty() ? 1 : 2);
+    QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("Suppression d'un navaid"));
+    QCOMPARE(dialogs.seen().at(0).title, QString());
+    if (!boxTitle.isEmpty()) {
+        QCOMPARE(dialogs.seen().at(1).title, boxTitle);
+        QCOMPARE(dialogs.seen().at(1).text, boxText.contains(QLatin1String("%1")) ? boxText.arg(file) : boxText);
+    }
+    QTEST(countWhere(w.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("ukey"), QStringLiteral("FR1QTA1")),
+          "rowsLeft");
+    QCOMPARE(countWhere(w.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("ukey"), QStringLiteral("FR1QTB1")),
+             1);
+    QCOMPARE(w.calls(), calls);
+    QCOMPARE(ExportFolder::read(file), record);
+    QCOMPARE(QFile::exists(file), !record.isEmpty());
+}
+
+void TestMapEdit::deleteWaypoint_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("rowsLeft");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QString>("boxText");
+    QTest::addColumn<QByteArray>("record");
+
+    const QStringList del{QStringLiteral("delWaypoint()")};
+    QTest::newRow("delete") << int(QMessageBox::Ok) << 0 << del << "Le waypoint QTWPT-QTWPTFR a été effacé"
+                            << QByteArray();
+    QTest::newRow("delete and export") << int(QMessageBox::Save) << 0 << del
+                                       << "Le waypoint QTWPT a été effacé et enregistrer pour export \ndans %1"
+                                       << QByteArray("WPT;WPT;-;ukey;QTWPTFR");
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << 1 << QStringList() << "" << QByteArray();
+}
+
+void TestMapEdit::deleteWaypoint()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, calls);
+    QFETCH(QString, boxText);
+    QFETCH(QByteArray, record);
+    EditWindow w;
+    QVERIFY(w.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    const QString file = data.file(QStringLiteral("QTWPT"));
+    QVERIFY(FixtureDb::insertRow(QSqlDatabase::database(w.settings->dbWPT), QStringLiteral("WPT"),
+                                 wptRow(QStringLiteral("QTWPTFR"), QStringLiteral("QTWPT"))));
+
+    QString info;
+    QString saveText;
+    ModalDialogHelper dialogs;
+    dialogs.answerWith([&](QWidget *widget) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        QVERIFY(box);
+        info = box->informativeText();
+        saveText = box->button(QMessageBox::Save)->text();
+        box->button(QMessageBox::StandardButton(answer))->click();
+    });
+    if (!boxText.isEmpty())
+        dialogs.answerMessageBox(QMessageBox::Ok);
+    w.window()->sDelWptFromDB(QStringLiteral("QTWPT-QTWPTFR"));
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dialogs.seenCount(), boxText.isEmpty() ? 1 : 2);
+    QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("Suppression d'un waypoint"));
+    QCOMPARE(info, QStringLiteral("Voulez vous effacer définitivement QTWPT-QTWPTFR ?"));
+    QCOMPARE(saveText, QStringLiteral("Effacer\n& Exporter"));
+    if (!boxText.isEmpty()) {
+        QCOMPARE(dialogs.seen().at(1).title, QStringLiteral("Suppression d'un waypoint"));
+        QCOMPARE(dialogs.seen().at(1).text, boxText.contains(QLatin1String("%1")) ? boxText.arg(file) : boxText);
+    }
+    QTEST(countWhere(w.settings->dbWPT, QStringLiteral("WPT"), QStringLiteral("ukey"), QStringLiteral("QTWPTFR")),
+          "rowsLeft");
+    QCOMPARE(w.calls(), calls);
+    QCOMPARE(ExportFolder::read(file), record);
+}
+
+void TestMapEdit::deleteNotFound_data()
+{
+    QTest::addColumn<bool>("navaid");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    const QString nav = QStringLiteral("Le point sélectionné n'existe pas dans la base");
+    const QString wpt = QStringLiteral("Le waypoint sélectionné n'existe pas dans la base");
+    QTest::newRow("navaid unknown key") << true << "QTA-NOPE" << nav;
+    // The lookup would find the row by its ident, but the deletion goes by key.
+    QTest::newRow("navaid ident in the key place") << true << "X-QTA" << nav;
+    QTest::newRow("navaid without hyphen") << true << "QTA" << nav;
+    QTest::newRow("waypoint unknown key") << false << "QTWPT-NOPE" << wpt;
+    QTest::newRow("waypoint name in the key place") << false << "X-QTWPT" << wpt;
+}
+
+void TestMapEdit::deleteNotFound()
+{
+    QFETCH(bool, navaid);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    EditWindow w;
+    QVERIFY(w.start());
+    QVERIFY(FixtureDb::insertRow(QSqlDatabase::database(w.settings->dbGEN), QStringLiteral("NAV"),
+                                 navRow(QStringLiteral("FR1QTA1"), QStringLiteral("QTA"))));
+    QVERIFY(FixtureDb::insertRow(QSqlDatabase::database(w.settings->dbWPT), QStringLiteral("WPT"),
+                                 wptRow(QStringLiteral("QTWPTFR"), QStringLiteral("QTWPT"))));
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    if (navaid)
+        w.window()->sDelNavFromDB(title);
+    else
+        w.window()->sDelWptFromDB(title);
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dialogs.seenCount(), 1);
+    QCOMPARE(dialogs.seen().at(0).title,
+             navaid ? QStringLiteral("Suppression d'un navaid") : QStringLiteral("Suppression d'un waypoint"));
+    QTEST(dialogs.seen().at(0).text, "text");
+    QCOMPARE(countWhere(w.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("ukey"), QStringLiteral("FR1QTA1")), 1);
+    QCOMPARE(countWhere(w.settings->dbWPT, QStringLiteral("WPT"), QStringLiteral("ukey"), QStringLiteral("QTWPTFR")), 1);
+    QVERIFY(w.calls().isEmpty());
+}
+
+void TestMapEdit::deleteEmptyTitle()
+{
+    EditWindow w;
+    QVERIFY(w.start());
+    ModalDialogHelper dialogs;
+    dialogs.arm();
+    w.window()->sDelNavFromDB(QString());
+    w.window()->sDelWptFromDB(QString());
+    QCOMPARE(dialogs.seenCount(), 0);
+    QVERIFY(w.calls().isEmpty());
+}
+
+void TestMapEdit::deleteExportFailures()
+{
+    EditWindow w;
+    QVERIFY(w.start());
+    QSqlDatabase gen = QSqlDatabase::database(w.settings->dbGEN);
+    QSqlDatabase wpt = QSqlDatabase::database(w.settings->dbWPT);
+    QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("NAV"), navRow(QString(""), QStringLiteral("QTE"))));
+    QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("NAV"), navRow(QStringLiteral("FR1QTA1"), QStringLiteral("QTA"))));
+    QVERIFY(FixtureDb::insertRow(wpt, QStringLiteral("WPT"), wptRow(QStringLiteral("QTWPTFR"), QStringLiteral("QTWPT"))));
+    ExportFolder data;
+
+    // An empty key would make a record that empties the whole table where it
+    // is imported: refused, and nothing is deleted.
+    {
+        ModalDialogHelper dialogs;
+        dialogs.answerMessageBox(QMessageBox::Save);
+        dialogs.answerMessageBox(QMessageBox::Ok);
+        w.window()->sDelNavFromDB(QStringLiteral("QTE-"));
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+        QCOMPARE(dialogs.seenCount(), 2);
+        QCOMPARE(dialogs.seen().at(1).title, QStringLiteral("Suppression/export d'un navaid"));
+        QCOMPARE(countWhere(w.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("ukey"), QString("")), 1);
+        QVERIFY(w.calls().isEmpty());
+    }
+    // "Effacer" alone can still remove it.
+    {
+        ModalDialogHelper dialogs;
+        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Ok);
+        w.window()->sDelNavFromDB(QStringLiteral("QTE-"));
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+        QCOMPARE(countWhere(w.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("ukey"), QString("")), 0);
+        w.resetCalls();
+    }
+
+    if (data.existedBefore())
+        QSKIP("a Data folder of the user's stands beside the executable");
+    QVERIFY(!QDir(ExportFolder::path()).exists());
+    // Without the Data folder the deletion stands and the failed export is told.
+    {
+        ModalDialogHelper dialogs;
+        dialogs.answerMessageBox(QMessageBox::Save);
+        dialogs.answerMessageBox(QMessageBox::Ok);
+        w.window()->sDelNavFromDB(QStringLiteral("QTA-FR1QTA1"));
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+        QCOMPARE(dialogs.seen().at(1).title, QStringLiteral("Suppression/export d'un navaid"));
+        QCOMPARE(dialogs.seen().at(1).text, QStringLiteral("Le navaid QTA a été effacé mais l'export à échoué"));
+        QCOMPARE(countWhere(w.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("ukey"), QStringLiteral("FR1QTA1")),
+                 0);
+        QCOMPARE(w.calls(), QStringList{QStringLiteral("delNavaid()")});
+    }
+    {
+        ModalDialogHelper dialogs;
+        dialogs.answerMessageBox(QMessageBox::Save);
+        dialogs.answerMessageBox(QMessageBox::Ok);
+        w.window()->sDelWptFromDB(QStringLiteral("QTWPT-QTWPTFR"));
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+        QCOMPARE(dialogs.seen().at(1).text, QStringLiteral("Le waypoint QTWPT a été effacé mais l'export à échoué"));
+        QCOMPARE(countWhere(w.settings->dbWPT, QStringLiteral("WPT"), QStringLiteral("ukey"), QStringLiteral("QTWPTFR")),
+                 0);
+    }
+    QVERIFY(!QDir(ExportFolder::path()).exists());
+}
+
+void TestMapEdit::deleteProcedure_data()
+{
+    QTest::addColumn<bool>("sid");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("boxTitle");
+    QTest::addColumn<QString>("boxText"); // %1: the export file
+    QTest::addColumn<QByteArray>("record");
+
+    QTest::newRow("sid delete") << true << int(QMessageBox::Ok) << "Effacement SID" << "Le SID QTOKR1A a été effacé"
+                                << QByteArray();
+    QTest::newRow("star delete") << false << int(QMessageBox::Ok) << "Effacement STAR"
+                                 << "La STAR QTOKR1A a été effacé" << QByteArray();
+    QTest::newRow("sid delete and export")
+        << true << int(QMessageBox::Save) << "Suppression/export d'un SIDSTAR"
+        << "Le SIDSTAR QTOKR1A a été effacé et enregistrer pour export \ndans %1"
+        << QByteArray("RTE;SIDSTAR;-;strm;QTOKR1A");
+    QTest::newRow("star cancel") << false << int(QMessageBox::Cancel) << "" << "" << QByteArray();
+}
+
+void TestMapEdit::deleteProcedure()
+{
+    QFETCH(bool, sid);
+    QFETCH(int, answer);
+    QFETCH(QString, boxTitle);
+    QFETCH(QString, boxText);
+    QFETCH(QByteArray, record);
+    EditWindow w;
+    QVERIFY(w.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    const QString file = data.file(QStringLiteral("QTOKR1A"));
+    QSqlDatabase route = QSqlDatabase::database(w.settings->dbROUTE);
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K1", "LFPO", "QTOKR1A")));
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K2", "LFPO", "QTOKR1A")));
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K3", "LFPB", "QTOKR1A")));
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K4", "LFPO", "QTLAT2B")));
+
+    auto *tree = w.child<QTreeWidget>(sid ? "treeWSid" : "treeWStar");
+    QVERIFY(tree);
+    tree->clear();
+    auto *okr = new QTreeWidgetItem(tree, QStringList{QStringLiteral("QTOKR1A")});
+    new QTreeWidgetItem(okr, QStringList{QStringLiteral("QTOKR1A"), QStringLiteral("OKRIX")});
+    auto *point = new QTreeWidgetItem(okr, QStringList{QStringLiteral("QTOKR1A"), QStringLiteral("RESMI")});
+    new QTreeWidgetItem(tree, QStringList{QStringLiteral("QTLAT2B")});
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->clearSelection();
+    point->setSelected(true);
+
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::StandardButton(answer));
+    if (!boxTitle.isEmpty())
+        dialogs.answerMessageBox(QMessageBox::Ok);
+    w.child<QPushButton>(sid ? "pbDelSID" : "pbDelSTAR")->click();
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dialogs.seenCount(), boxTitle.isEmpty() ? 1 : 2);
+    QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("Effacer un SID/STAR"));
+
+    const bool deleted = !boxTitle.isEmpty();
+    if (deleted) {
+        QCOMPARE(dialogs.seen().at(1).title, boxTitle);
+        QCOMPARE(dialogs.seen().at(1).text, boxText.contains(QLatin1String("%1")) ? boxText.arg(file) : boxText);
+    }
+    // Every procedure of the name goes, at every airport.
+    QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("strm"),
+                        QStringLiteral("QTOKR1A")),
+             deleted ? 0 : 3);
+    QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("strm"),
+                        QStringLiteral("QTLAT2B")),
+             1);
+    QCOMPARE(tree->topLevelItemCount(), deleted ? 1 : 2);
+    QCOMPARE(tree->topLevelItem(0)->text(0), deleted ? QStringLiteral("QTLAT2B") : QStringLiteral("QTOKR1A"));
+    QCOMPARE(w.calls(), deleted ? QStringList{QStringLiteral("clearSS()")} : QStringList());
+    QCOMPARE(ExportFolder::read(file), record);
+}
+
+void TestMapEdit::deleteProcedureNeedsOneSelection()
+{
+    EditWindow w;
+    QVERIFY(w.start());
+    auto *tree = w.child<QTreeWidget>("treeWSid");
+    tree->clear();
+    auto *a = new QTreeWidgetItem(tree, QStringList{QStringLiteral("QTA1")});
+    auto *b = new QTreeWidgetItem(tree, QStringList{QStringLiteral("QTB1")});
+    ModalDialogHelper dialogs;
+    dialogs.arm();
+    tree->clearSelection();
+    w.child<QPushButton>("pbDelSID")->click();
+    tree->setSelectionMode(QAbstractItemView::MultiSelection);
+    a->setSelected(true);
+    b->setSelected(true);
+    w.child<QPushButton>("pbDelSID")->click();
+    QCOMPARE(dialogs.seenCount(), 0);
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    QVERIFY(!w.window()->delSIDSTAR(nullptr, true));
+}
+
+void TestMapEdit::deleteAllProcedures_data()
+{
+    QTest::addColumn<QString>("airport");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("boxTitle");
+    QTest::addColumn<QString>("boxText"); // %1: the export file
+    QTest::addColumn<int>("lfpoLeft");
+    QTest::addColumn<QByteArray>("record");
+
+    QTest::newRow("delete") << "LFPO" << int(QMessageBox::Ok) << "Effacement SID/STAR"
+                            << "Les SID/STAR de LFPO ont été effacé" << 0 << QByteArray();
+    QTest::newRow("delete and export") << "LFPO" << int(QMessageBox::Save) << "Suppression/export d'un SIDSTAR"
+                                       << "Les SIDSTAR de LFPO ont été effacé et enregistrer pour export \ndans %1"
+                                       << 0 << QByteArray("RTE;SIDSTAR;-;sapt;LFPO");
+    QTest::newRow("cancel") << "LFPO" << int(QMessageBox::Cancel) << "" << "" << 2 << QByteArray();
+}
+
+void TestMapEdit::deleteAllProcedures()
+{
+    QFETCH(QString, airport);
+    QFETCH(int, answer);
+    QFETCH(QString, boxTitle);
+    QFETCH(QString, boxText);
+    QFETCH(QByteArray, record);
+    EditWindow w;
+    QVERIFY(w.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    const QString file = data.file(airport);
+    QSqlDatabase route = QSqlDatabase::database(w.settings->dbROUTE);
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K1", "LFPO", "QTOKR1A")));
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K2", "LFPO", "QTLAT2B")));
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K3", "LFPB", "QTOKR1A")));
+    auto *tree = w.child<QTreeWidget>("treeWSid");
+    tree->clear();
+    new QTreeWidgetItem(tree, QStringList{QStringLiteral("QTOKR1A")});
+
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::StandardButton(answer));
+    if (!boxTitle.isEmpty())
+        dialogs.answerMessageBox(QMessageBox::Ok);
+    w.window()->delAllSIDSTAR(airport);
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("Effacer les SID/STAR"));
+    if (!boxTitle.isEmpty()) {
+        QCOMPARE(dialogs.seen().at(1).title, boxTitle);
+        QCOMPARE(dialogs.seen().at(1).text, boxText.contains(QLatin1String("%1")) ? boxText.arg(file) : boxText);
+    }
+    QTEST(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("sapt"), QStringLiteral("LFPO")),
+          "lfpoLeft");
+    QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("sapt"), QStringLiteral("LFPB")),
+             1);
+    QCOMPARE(w.calls(), boxTitle.isEmpty() ? QStringList() : QStringList{QStringLiteral("clearSS()")});
+    QCOMPARE(ExportFolder::read(file), record);
+    // The docks keep what they show until they are filled again.
+    QCOMPARE(tree->topLevelItemCount(), 1);
+}
+
+// The program's own import applies the records it writes for export.
+void TestMapEdit::exportRecordsReadBack()
+{
+    EditWindow w;
+    QVERIFY(w.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    QSqlDatabase gen = QSqlDatabase::database(w.settings->dbGEN);
+    QSqlDatabase route = QSqlDatabase::database(w.settings->dbROUTE);
+
+    auto importFile = [&](const QString &path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        ModalDialogHelper dialogs;
+        dialogs.answerMessageBox(QMessageBox::Ok);
+        CIODataBase io;
+        const bool ok = io.importDB(file, w.settings);
+        return ok && dialogs.problems().isEmpty() && dialogs.seenCount() == 1
+            && dialogs.seen().at(0).title == QStringLiteral("Importation");
+    };
+    auto navRowText = [&](const QString &key) {
+        QSqlQuery q(gen);
+        q.prepare(QStringLiteral("SELECT * FROM NAV WHERE ukey = ?"));
+        q.addBindValue(key);
+        QStringList values;
+        if (q.exec() && q.next())
+            for (int i = 0; i < 17; ++i)
+                values << q.value(i).toString();
+        return values;
+    };
+
+    // A navaid made in the editor and exported comes back whole from its record.
+    const QString addFile = data.file(QStringLiteral("QTRT"));
+    {
+        ModalDialogHelper dialogs;
+        dialogs.answerWith([](QWidget *dlg) {
+            dlg->findChild<QLineEdit *>(QStringLiteral("leIden"))->setText(QStringLiteral("QTR"));
+            dlg->findChild<QLineEdit *>(QStringLiteral("leUkey"))->setText(QStringLiteral("FR1QTR1"));
+            dlg->findChild<QLineEdit *>(QStringLiteral("leName"))->setText(QStringLiteral("QTRT"));
+            dlg->findChild<QDoubleSpinBox *>(QStringLiteral("sbFreq"))->setValue(112.5);
+            dlg->findChild<QCheckBox *>(QStringLiteral("cbSaveCSV"))->setChecked(true);
+            dlg->findChild<QPushButton *>(QStringLiteral("pbOK"))->click();
+        });
+        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Ok);
+        w.window()->sAddNavToDB(QString(), 49.25, -1.5);
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    }
+    const QStringList written = navRowText(QStringLiteral("FR1QTR1"));
+    QCOMPARE(written.size(), 17);
+    QSqlQuery wipe(gen);
+    QVERIFY(wipe.exec(QStringLiteral("DELETE FROM NAV")));
+    QVERIFY(importFile(addFile));
+    QCOMPARE(navRowText(QStringLiteral("FR1QTR1")), written);
+
+    // Its deletion record removes it again.
+    const QString delFile = data.file(QStringLiteral("QTR"));
+    {
+        ModalDialogHelper dialogs;
+        dialogs.answerMessageBox(QMessageBox::Save);
+        dialogs.answerMessageBox(QMessageBox::Ok);
+        w.window()->sDelNavFromDB(QStringLiteral("QTR-FR1QTR1"));
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    }
+    QVERIFY(importFile(addFile));
+    QCOMPARE(navRowText(QStringLiteral("FR1QTR1")), written);
+    QVERIFY(importFile(delFile));
+    QVERIFY(navRowText(QStringLiteral("FR1QTR1")).isEmpty());
+
+    // The procedure records carry the route database's keyword of the import.
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K1", "LFPO", "QTOKR1A")));
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K2", "LFPB", "QTLAT2B")));
+    const QString aptFile = data.file(QStringLiteral("LFPO"));
+    {
+        ModalDialogHelper dialogs;
+        dialogs.answerMessageBox(QMessageBox::Save);
+        dialogs.answerMessageBox(QMessageBox::Ok);
+        w.window()->delAllSIDSTAR(QStringLiteral("LFPO"));
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    }
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K1", "LFPO", "QTOKR1A")));
+    QVERIFY(importFile(aptFile));
+    QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("sapt"), QStringLiteral("LFPO")),
+             0);
+    QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("sapt"), QStringLiteral("LFPB")),
+             1);
+}
+
+QTEST_MAIN(TestMapEdit)
+#include "tst_mapedit.moc"

@@ -1,0 +1,407 @@
+// The main window's search, airways, aircraft dock and live trace, on a throw-away simulator.
+
+#include "aircraftrecord.h"
+#include "caircrafttrace.h"
+#include "cflightplan.h"
+#include "cnavglobalvar.h"
+#include "fixturedb.h"
+#include "mainwindow.h"
+#include "modaldialog.h"
+#include "navsearch.h"
+#include "podwriter.h"
+#include "simtree.h"
+
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QWebView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+template <class T> T *child(QWidget &w, const char *name)
+{
+    T *c = w.findChild<T *>(QLatin1String(name));
+    if (!c)
+        qWarning() << "no child" << name;
+    return c;
+}
+
+// A page that only records what the program asks of it.
+const char stubPage[] = R"(<html><body><script>
+var calls = [];
+var google = { maps: { LatLng: function (lat, lng) { this.lat = lat; this.lng = lng; } } };
+function at(p) { return p.lat.toFixed(5) + ',' + p.lng.toFixed(5); }
+function addAcftMrkr(p, label, heading) { calls.push('add ' + at(p) + ' "' + label + '" ' + heading); }
+function setAcftMrkr(p, heading) { calls.push('set ' + at(p) + ' ' + heading); }
+function eraseAcftMrkr() { calls.push('erase'); }
+var map = { setCenter: function (p) { calls.push('center ' + at(p)); }, setZoom: function () {} };
+</script></body></html>)";
+
+QString uniqueBlockName()
+{
+    static int counter = 0;
+    return QString("Local\\BrisanelWindowTest-%1-%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+}
+
+} // namespace
+
+class TestWindowSearch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void searchFromTheDock();
+    void searchKeepsInsertedRecords();
+    void centreOnAResult();
+    void airwaysThroughAPoint();
+    void chosenAircraftFillsThePlan();
+    void liveTrace();
+    void traceWithoutBlock();
+
+private:
+    // The window on the tree, and a page that records its calls.
+    bool openWindow();
+    QStringList pageCalls();
+
+    QString m_startDir;
+    QString m_simside;
+    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<SimTree> m_tree;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestWindowSearch::initTestCase()
+{
+    m_startDir = QDir::currentPath();
+    m_simside = QCoreApplication::applicationDirPath() + "/simside";
+    QVERIFY2(QFileInfo(m_simside).isExecutable(), qPrintable(m_simside));
+}
+
+void TestWindowSearch::init()
+{
+    m_work = std::make_unique<QTemporaryDir>();
+    SimTree::Options options;
+    options.settingsContents = QStringLiteral("[directory]\ndirWork=%1\n").arg(m_work->path());
+    m_tree = std::make_unique<SimTree>(options);
+    QVERIFY(m_tree->isValid());
+    QVERIFY(PodWriter::writeDemoAircraft(m_tree->aircraftDir()));
+
+    FixtureConnection gen(m_tree->dbPath(FixtureDb::GEN));
+    FixtureConnection wpt(m_tree->dbPath(FixtureDb::WPT));
+    FixtureConnection route(m_tree->dbPath(FixtureDb::ROUTE));
+    QVERIFY(gen.isOpen() && wpt.isOpen() && route.isOpen());
+    const struct { const char *ukey, *name; } airports[] = {{"LFPO", "PARIS ORLY"}, {"LFPG", "PARIS CDG"}};
+    int seed = 1;
+    for (const auto &a : airports) {
+        QVariantMap row = FixtureDb::distinctRow("APT", seed++);
+        row["ukey"] = row["iden"] = a.ukey;
+        row["name"] = a.name;
+        QVERIFY(FixtureDb::insertRow(gen.db(), "APT", row));
+    }
+    QVariantMap rwy = FixtureDb::distinctRow("RWY", seed++);
+    rwy["rapt"] = "LFPO";
+    rwy["rhid"] = "06";
+    rwy["rlid"] = "24";
+    rwy["rhla"] = 48.7 * 3600;
+    rwy["rlla"] = 48.8 * 3600;
+    QVERIFY(FixtureDb::insertRow(gen.db(), "RWY", rwy));
+    QVariantMap nav = FixtureDb::distinctRow("NAV", seed++);
+    nav["ukey"] = "PGSFR";
+    nav["iden"] = "PGS";
+    nav["name"] = "PONTOISE";
+    QVERIFY(FixtureDb::insertRow(gen.db(), "NAV", nav));
+    QVariantMap way = FixtureDb::distinctRow("WPT", seed++);
+    way["ukey"] = "W1";
+    way["iden"] = "LFPOW";
+    way["name"] = "ORLY GATE";
+    QVERIFY(FixtureDb::insertRow(wpt.db(), "WPT", way));
+    for (const char *aaid : {"UN857", "UM616"}) {
+        QVariantMap seg = FixtureDb::distinctRow("ATSROUTE", seed++);
+        seg["aaid"] = aaid;
+        seg["nvi1"] = "PGS";
+        QVERIFY(FixtureDb::insertRow(route.db(), "ATSROUTE", seg));
+    }
+}
+
+void TestWindowSearch::cleanup()
+{
+    m_window.reset();
+    QDir::setCurrent(m_startDir);
+    for (const QString &name : QSqlDatabase::connectionNames())
+        QSqlDatabase::removeDatabase(name);
+    m_tree.reset();
+    m_work.reset();
+}
+
+bool TestWindowSearch::openWindow()
+{
+    if (!QDir::setCurrent(m_tree->workingDir()))
+        return false;
+    // Start-up asks nothing of the user; the helper goes before the test's own dialogs.
+    ModalDialogHelper startDialogs;
+    startDialogs.arm();
+    m_window = std::make_unique<MainWindow>();
+    if (!startDialogs.problems().isEmpty())
+        return false;
+    if (!CNavGlobalVar::instance()->m_flightPlan)
+        return false;
+    auto *view = child<QWebView>(*m_window, "map");
+    QSignalSpy loaded(view, &QWebView::loadFinished);
+    view->setHtml(QString::fromUtf8(stubPage));
+    if (!(loaded.count() || loaded.wait(10000)))
+        return false;
+    m_window->runJavaScript("calls = []");
+    return true;
+}
+
+QStringList TestWindowSearch::pageCalls()
+{
+    return m_window->runJavaScript("calls.join('|')").toString().split('|', Qt::SkipEmptyParts);
+}
+
+void TestWindowSearch::searchFromTheDock()
+{
+    QVERIFY(openWindow());
+    CFlightPlan *plan = CNavGlobalVar::instance()->m_flightPlan;
+    auto *text = child<QLineEdit>(*m_window, "searchData");
+    auto *tree = child<QTreeWidget>(*m_window, "treeWFound");
+    child<QLineEdit>(*m_window, "leSpeedCruise")->setText("140");
+    child<QLineEdit>(*m_window, "leAltCruise")->setText("5500");
+    plan->m_aircraftInfo->speedCruise = 77;
+
+    // Return searches exactly, upper-cased; the field then shows the text upper-cased.
+    text->setText("lfpo");
+    QTest::keyClick(text, Qt::Key_Return);
+    QCOMPARE(text->text(), QString("LFPO"));
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QCOMPARE(tree->topLevelItem(0)->childCount(), 2);
+    QCOMPARE(plan->m_found.size(), 3);
+    QCOMPARE(plan->m_found.at(0)->dbKey, QString("LFPO"));
+    QCOMPARE(plan->m_found.at(0)->speed, 140);
+    QCOMPARE(plan->m_found.at(0)->altitude, 5500);
+    QCOMPARE(plan->m_found.at(2)->name, QString("RWY 24"));
+    QCOMPARE(plan->m_found.at(2)->speed, 77);
+    QCOMPARE(searchResultIndex(tree->topLevelItem(0)->child(1)), 2);
+
+    // A trailing blank is searched with it.
+    text->setText("lfpo ");
+    QTest::mouseClick(child<QPushButton>(*m_window, "btnSearchExact"), Qt::LeftButton);
+    QCOMPARE(text->text(), QString("LFPO "));
+    QCOMPARE(tree->topLevelItemCount(), 0);
+    QVERIFY(plan->m_found.isEmpty());
+
+    // Near: every kind, airports first, the indexes counting up in that order.
+    text->setText("lfp");
+    QTest::mouseClick(child<QPushButton>(*m_window, "btnSearchNear"), Qt::LeftButton);
+    QStringList listed;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        listed << tree->topLevelItem(i)->text(1) + '#' + tree->topLevelItem(i)->text(searchIndexColumn);
+    QCOMPARE(listed, QStringList({"LFPO#0", "LFPG#3", "LFPOW#4"}));
+    QCOMPARE(plan->m_found.size(), 5);
+    QCOMPARE(plan->m_found.at(4)->ident, QString("LFPOW"));
+
+    // Centring without a current item changes nothing (and does not crash).
+    tree->setCurrentItem(nullptr);
+    m_window->sFndCenterAt();
+    QVERIFY(pageCalls().isEmpty());
+}
+
+void TestWindowSearch::searchKeepsInsertedRecords()
+{
+    QVERIFY(openWindow());
+    CFlightPlan *plan = CNavGlobalVar::instance()->m_flightPlan;
+    auto *text = child<QLineEdit>(*m_window, "searchData");
+    text->setText("PGS");
+    m_window->searchInTable(true);
+    QCOMPARE(plan->m_found.size(), 1);
+    CFpWaypoint *inserted = plan->m_found.at(0);
+    plan->insertPoint(inserted, 0);
+
+    text->setText("LFPG");
+    m_window->searchInTable(true);
+    QCOMPARE(plan->m_found.size(), 1);
+    QVERIFY(!plan->m_found.contains(inserted));
+    QCOMPARE(plan->m_points.at(0), inserted);
+    QCOMPARE(inserted->ident, QString("PGS"));
+    QCOMPARE(inserted->name, QString("PONTOISE"));
+}
+
+void TestWindowSearch::centreOnAResult()
+{
+    QVERIFY(openWindow());
+    CFlightPlan *plan = CNavGlobalVar::instance()->m_flightPlan;
+    auto *tree = child<QTreeWidget>(*m_window, "treeWFound");
+    child<QLineEdit>(*m_window, "searchData")->setText("LFPO");
+    m_window->searchInTable(true);
+    QCOMPARE(plan->m_found.size(), 3);
+
+    // A runway end centres on that end, not on its airport.
+    tree->setCurrentItem(tree->topLevelItem(0)->child(1));
+    m_window->sFndCenterAt();
+    const CFpWaypoint *low = plan->m_found.at(2);
+    QCOMPARE(pageCalls(), QStringList({QString("center %1,%2")
+                                            .arg(low->latitude / 3600.0, 0, 'f', 5)
+                                            .arg(low->longitude / 3600.0, 0, 'f', 5)}));
+    const QPointF centre = CNavGlobalVar::instance()->m_mapCenter;
+    QVERIFY(qAbs(centre.y() - low->latitude / 3600.0) < 1e-9 && qAbs(centre.x() - low->longitude / 3600.0) < 1e-9);
+
+    // An index outside the found list changes nothing.
+    m_window->runJavaScript("calls = []");
+    tree->topLevelItem(0)->setText(searchIndexColumn, "3");
+    tree->setCurrentItem(tree->topLevelItem(0));
+    m_window->sFndCenterAt();
+    QVERIFY(pageCalls().isEmpty());
+}
+
+void TestWindowSearch::airwaysThroughAPoint()
+{
+    QVERIFY(openWindow());
+    ModalDialogHelper dialogs;
+    QStringList offered;
+    dialogs.answerWith([&](QWidget *w) {
+        if (auto *dialog = qobject_cast<QInputDialog *>(w)) {
+            offered = dialog->comboBoxItems();
+            dialog->setTextValue("UM616");
+            dialog->accept();
+        } else {
+            w->close();
+        }
+    });
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    m_window->sATS("PGS-PGSFR", "");
+    QCOMPARE(offered, QStringList({"UN857", "UM616"}));
+    m_window->sATS("LFPG", "LFPO");
+    QCOMPARE(dialogs.seenCount(), 2);
+    QCOMPARE(dialogs.seen().at(0).text, QString("Liste des voies passant par le point PGS"));
+    QCOMPARE(dialogs.seen().at(1).text, QString("Le point LFPO n'appartient à aucune voie aérienne"));
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+    QVERIFY(pageCalls().isEmpty());
+}
+
+void TestWindowSearch::chosenAircraftFillsThePlan()
+{
+    QVERIFY(openWindow());
+    const QList<AircraftRecord> records = loadAircraftRecords(m_tree->simDir());
+    QVERIFY(records.size() >= 2);
+    auto *type = child<QComboBox>(*m_window, "cbAircraftType");
+    QCOMPARE(type->count(), records.size());
+    child<QLineEdit>(*m_window, "leAltCruise")->setText("7500");
+
+    // At start the plan flies the type the combo box shows.
+    CFlightPlan *plan = CNavGlobalVar::instance()->m_flightPlan;
+    QCOMPARE(type->currentIndex(), 0);
+    QCOMPARE(plan->m_aircraftInfo->make, records.at(0).make);
+    QCOMPARE(plan->m_aircraftInfo->speedCruise, records.at(0).speedCruise);
+
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "on_cbAircraftType_activated", Q_ARG(int, 1)));
+    QCOMPARE(plan->m_aircraftInfo->make, records.at(1).make);
+    QCOMPARE(plan->m_aircraftInfo->speedCruise, records.at(1).speedCruise);
+    QVERIFY(plan->m_aircraftInfo->speedCruise > 0);
+    QCOMPARE(plan->m_aircraftInfo->ceiling, records.at(1).ceiling);
+    // A point picked on the map now flies at the aircraft's cruise speed and altitude.
+    CFpWaypoint *point = plan->newPoint();
+    QCOMPARE(point->speed, records.at(1).speedCruise);
+    QCOMPARE(point->altitude, 7500);
+
+    // An index outside the list changes nothing.
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "on_cbAircraftType_activated", Q_ARG(int, 99)));
+    QCOMPARE(plan->m_aircraftInfo->make, records.at(1).make);
+}
+
+void TestWindowSearch::liveTrace()
+{
+    const QString name = uniqueBlockName();
+    QProcess simside;
+    simside.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    simside.start(m_simside, {"--name", name, "--start", "45.5,-1.5", "--heading", "90", "--speed", "0",
+                              "--interval", "10"});
+    QVERIFY(simside.waitForStarted(5000));
+    QByteArray out;
+    while (!out.contains("ready") && simside.waitForReadyRead(5000))
+        out += simside.readAllStandardOutput();
+    QVERIFY(out.contains("ready"));
+
+    QVERIFY(openWindow());
+    CNavGlobalVar::instance()->m_traceInterval = 20;
+    m_window->aircraftTrace()->setBlockName(name);
+    auto *traceButton = child<QPushButton>(*m_window, "pbTraceAcft");
+    auto *centreButton = child<QPushButton>(*m_window, "pbCenterAcft");
+
+    traceButton->click();
+    QVERIFY(traceButton->isChecked());
+    QVERIFY(m_window->aircraftTrace()->isTracing());
+    QCOMPARE(m_window->aircraftTrace()->timerPeriod(), 20);
+    QCOMPARE(pageCalls().value(0), QString("add 45.50000,-1.50000 \"\" 90"));
+    QTRY_VERIFY(pageCalls().size() >= 3);
+    QStringList calls = pageCalls();
+    QCOMPARE(calls.at(1), QString("set 45.50000,-1.50000 90"));
+    QCOMPARE(calls.at(2), QString("set 45.50000,-1.50000 90"));
+
+    // Centring: each tick moves the marker, then the map.
+    centreButton->click();
+    m_window->runJavaScript("calls = []");
+    QTRY_VERIFY(pageCalls().size() >= 4);
+    calls = pageCalls();
+    QCOMPARE(calls.at(0), QString("set 45.50000,-1.50000 90"));
+    QCOMPARE(calls.at(1), QString("center 45.50000,-1.50000"));
+    centreButton->click();
+
+    // Stop: the marker goes, and no tick follows.
+    traceButton->click();
+    QVERIFY(!traceButton->isChecked());
+    QCOMPARE(pageCalls().last(), QString("erase"));
+    const int count = pageCalls().size();
+    QTest::qWait(100);
+    QCOMPARE(pageCalls().size(), count);
+
+    // A period of 0 runs at the timer's smallest one.
+    CNavGlobalVar::instance()->m_traceInterval = 0;
+    traceButton->click();
+    QVERIFY(traceButton->isChecked());
+    QCOMPARE(m_window->aircraftTrace()->timerPeriod(), 1);
+    traceButton->click();
+    QVERIFY(!traceButton->isChecked());
+
+    simside.terminate();
+    QVERIFY(simside.waitForFinished(5000));
+}
+
+void TestWindowSearch::traceWithoutBlock()
+{
+    QVERIFY(openWindow());
+    CNavGlobalVar::instance()->m_traceInterval = 20;
+    m_window->aircraftTrace()->setBlockName(uniqueBlockName());
+    auto *traceButton = child<QPushButton>(*m_window, "pbTraceAcft");
+
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    traceButton->click();
+    QCOMPARE(dialogs.seenCount(), 1);
+    QCOMPARE(dialogs.seen().at(0).title, QString("Trajectoire avion"));
+    QCOMPARE(dialogs.seen().at(0).text,
+             QString("Impossible de se connecter à Arvandel.\nAssurez vous de l'avoir démarré."));
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+    // The button tells the truth: nothing is traced, and nothing reached the page.
+    QVERIFY(!traceButton->isChecked());
+    QVERIFY(!m_window->aircraftTrace()->isTracing());
+    QVERIFY(pageCalls().isEmpty());
+
+    // The next click tries again (and is told again).
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    traceButton->click();
+    QCOMPARE(dialogs.seenCount(), 2);
+    QVERIFY(!traceButton->isChecked());
+}
+
+QTEST_MAIN(TestWindowSearch)
+#include "tst_windowsearch.moc"
