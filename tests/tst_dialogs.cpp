@@ -606,7 +606,7 @@ void TestDialogs::wptMarkerEscapesAndFoldsLongitude()
     Env env;
     QVERIFY(env.start());
     QVariantMap row = wptRow(QStringLiteral("QKEY"), 1, 3);
-    row[QStringLiteral("name")] = QStringLiteral("A\"B\\C");
+    row[QStringLiteral("name")] = QStringLiteral("A\"B\\<C");
     row[QStringLiteral("wlon")] = 1296000.0;
     row[QStringLiteral("wlat")] = -36000.0;
     QVERIFY(FixtureDb::insertRow(env.wpt(), QStringLiteral("WPT"), row));
@@ -616,8 +616,8 @@ void TestDialogs::wptMarkerEscapesAndFoldsLongitude()
     child<QPushButton>(&dlg, "pbOK")->click();
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dlg.m_script,
-             QStringLiteral("addWPTMarker2(new google.maps.LatLng(-10.00000,0.00000),\"A\\\"B\\\\C-QKEY\",3,"
-                            "\"<font color=blue><b>Waypoint IDENT</b><font color=black><br/>A\\\"B\\\\C (High/Low)"
+             QStringLiteral("addWPTMarker2(new google.maps.LatLng(-10.00000,0.00000),\"A\\\"B\\\\<C-QKEY\",3,"
+                            "\"<font color=blue><b>Waypoint IDENT</b><font color=black><br/>A\\\"B\\\\&lt;C (High/Low)"
                             "<br/>10 00' 00.00 S - 000 00' 00.00 E\")"));
 }
 
@@ -1111,7 +1111,7 @@ void TestDialogs::navNdbMarkerAndFormats()
         child<QRadioButton>(&dlg, "rbNDB")->setChecked(true);
         child<QRadioButton>(&dlg, "rbTerm")->setChecked(true);
         child<QLineEdit>(&dlg, "leIden")->setText(QStringLiteral("Q\"T"));
-        child<QLineEdit>(&dlg, "leName")->setText(QStringLiteral("N\\B"));
+        child<QLineEdit>(&dlg, "leName")->setText(QStringLiteral("N\\B&"));
         child<QLineEdit>(&dlg, "leUkey")->setText(QStringLiteral("FR5QT1"));
         child<QDoubleSpinBox>(&dlg, "sbFreq")->setValue(f);
         ModalDialogHelper dialogs;
@@ -1120,8 +1120,8 @@ void TestDialogs::navNdbMarkerAndFormats()
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
         const QString shown = f == 415.5 ? QStringLiteral("415.5") : QStringLiteral("1234.57");
         QCOMPARE(dlg.m_script,
-                 QStringLiteral("addNDBMarker2(new google.maps.LatLng(-10.00000,2.30000),\"N\\\\B-FR5QT1\",4,"
-                                "\"<font color=blue><b>NDB Q\\\"T</b><font color=black><br/>N\\\\B<br/>%1 Khz<br/>"
+                 QStringLiteral("addNDBMarker2(new google.maps.LatLng(-10.00000,2.30000),\"N\\\\B&-FR5QT1\",4,"
+                                "\"<font color=blue><b>NDB Q\\\"T</b><font color=black><br/>N\\\\B&amp;<br/>%1 Khz<br/>"
                                 "10 00' 00.00 S - 002 18' 00.00 E\")")
                      .arg(shown));
         const QList<QStringList> rows =
