@@ -202,6 +202,7 @@ private slots:
     void navNdbMarkerAndFormats();
     void navPositionDialogConsumesPress();
     void navButtonsIndependent();
+    void enterDoesNotPressOk();
 };
 
 // Position-entry dialog.
@@ -1177,6 +1178,28 @@ void TestDialogs::navButtonsIndependent()
     QVERIFY(isChecked(&dlg, "rbRnav"));
     QVERIFY(!isChecked(&dlg, "rbNDB"));
     QCOMPARE(dlg.navKeyType(), 4);
+}
+
+void TestDialogs::enterDoesNotPressOk()
+{
+    Env env;
+    QVERIFY(env.start());
+    CDialogWpt wpt(175320, 8280, nullptr);
+    CDialogNav nav(175320, 8280, nullptr);
+    for (QDialog *dlg : {static_cast<QDialog *>(&wpt), static_cast<QDialog *>(&nav)}) {
+        QVERIFY(activate(dlg));
+        auto *name = child<QLineEdit>(dlg, "leName");
+        name->setFocus();
+        ModalDialogHelper dialogs;
+        dialogs.arm();
+        QTest::keyClick(name, Qt::Key_Return);
+        QTest::keyClick(name, Qt::Key_Enter);
+        QCOMPARE(dialogs.seenCount(), 0);
+        QVERIFY(dlg->isVisible());
+        dlg->hide();
+    }
+    QVERIFY(wpt.m_script.isEmpty());
+    QVERIFY(nav.m_script.isEmpty());
 }
 
 QTEST_MAIN(TestDialogs)
