@@ -5,19 +5,19 @@
     <name>CDialogLatLon</name>
     <message>
         <source>Lat/Lon</source>
-        <translation type="unfinished"></translation>
+        <translation>Lat/Lon</translation>
     </message>
     <message>
         <source>Latitude</source>
-        <translation type="unfinished"></translation>
+        <translation>Latitude</translation>
     </message>
     <message>
         <source>N</source>
-        <translation type="unfinished"></translation>
+        <translation>N</translation>
     </message>
     <message>
         <source>S</source>
-        <translation type="unfinished"></translation>
+        <translation>S</translation>
     </message>
     <message>
         <source>°</source>
@@ -25,30 +25,30 @@
     </message>
     <message>
         <source>&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;</translation>
     </message>
     <message>
         <source>&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;</translation>
     </message>
     <message>
         <source>Longitude</source>
-        <translation type="unfinished"></translation>
+        <translation>Longitude</translation>
     </message>
     <message>
         <source>E</source>
-        <translation type="unfinished"></translation>
+        <translation>E</translation>
     </message>
     <message>
         <source>W</source>
-        <translation type="unfinished"></translation>
+        <translation>W</translation>
     </message>
 </context>
 <context>
     <name>CDialogNav</name>
     <message>
         <source>NAVAID</source>
-        <translation type="unfinished"></translation>
+        <translation>NAVAID</translation>
     </message>
     <message>
         <source>0</source>
@@ -60,7 +60,7 @@
     </message>
     <message>
         <source>Identifiant</source>
-        <translation type="unfinished"></translation>
+        <translation>Identifier</translation>
     </message>
     <message>
         <source>Nom</source>
@@ -68,7 +68,7 @@
     </message>
     <message>
         <source>Fréquence</source>
-        <translation type="unfinished"></translation>
+        <translation>Frequency</translation>
     </message>
     <message>
         <source>Pays</source>
@@ -84,122 +84,126 @@
     </message>
     <message>
         <source>TACAN</source>
-        <translation type="unfinished"></translation>
+        <translation>TACAN</translation>
     </message>
     <message>
         <source>NDB</source>
-        <translation type="unfinished"></translation>
+        <translation>NDB</translation>
     </message>
     <message>
         <source>VOR DME</source>
-        <translation type="unfinished"></translation>
+        <translation>VOR DME</translation>
     </message>
     <message>
         <source>NDB DME</source>
-        <translation type="unfinished"></translation>
+        <translation>NDB DME</translation>
     </message>
     <message>
         <source>Usage</source>
-        <translation type="unfinished"></translation>
+        <translation>Usage</translation>
     </message>
     <message>
         <source>High</source>
-        <translation type="unfinished"></translation>
+        <translation>High</translation>
     </message>
     <message>
         <source>Low</source>
-        <translation type="unfinished"></translation>
+        <translation>Low</translation>
     </message>
     <message>
         <source>Both</source>
-        <translation type="unfinished"></translation>
+        <translation>Both</translation>
     </message>
     <message>
         <source>Terminal</source>
-        <translation type="unfinished"></translation>
+        <translation>Terminal</translation>
     </message>
     <message>
         <source>RNAV</source>
-        <translation type="unfinished"></translation>
+        <translation>RNAV</translation>
     </message>
     <message>
         <source>Latitude</source>
-        <translation type="unfinished"></translation>
+        <translation>Latitude</translation>
     </message>
     <message>
         <source>Longitude</source>
-        <translation type="unfinished"></translation>
+        <translation>Longitude</translation>
     </message>
     <message>
         <source>Mise à jour DB</source>
-        <translation type="unfinished"></translation>
+        <translation>Update DB</translation>
     </message>
     <message>
         <source>Enregistrement CSV</source>
-        <translation type="unfinished"></translation>
+        <translation>Save CSV</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Nouveau NAVAID</source>
-        <translation type="unfinished"></translation>
+        <translation>New NAVAID</translation>
     </message>
     <message>
         <source>Le navaid %1 existe déja.
 Voulez vous continuer ?</source>
-        <translation type="unfinished"></translation>
+        <translation>The navaid %1 already exists.
+Do you want to continue?</translation>
     </message>
     <message>
         <source>Création NDB</source>
-        <translation type="unfinished"></translation>
+        <translation>Creating an NDB</translation>
     </message>
     <message>
         <source>La fréquence doit être comprise entre 180 et 1750 Khz.</source>
-        <translation type="unfinished"></translation>
+        <translation>The frequency must be between 180 and 1750 kHz.</translation>
     </message>
     <message>
         <source>Création VOR</source>
-        <translation type="unfinished"></translation>
+        <translation>Creating a VOR</translation>
     </message>
     <message>
         <source>La fréquence doit être comprise entre 108.000 et 117.95 Mhz.</source>
-        <translation type="unfinished"></translation>
+        <translation>The frequency must be between 108.000 and 117.95 MHz.</translation>
     </message>
     <message>
         <source>Nouveau NAVAID: export</source>
-        <translation type="unfinished"></translation>
+        <translation>New NAVAID: export</translation>
     </message>
     <message>
         <source>Le fichier d&apos;export pour %1 ne peut pas être enregistré:
 une valeur contient un &quot;;&quot; ou un retour à la ligne.</source>
-        <translation type="unfinished"></translation>
+        <translation>The export file for %1 cannot be saved:
+a value contains a &quot;;&quot; or a line break.</translation>
     </message>
     <message>
         <source>%1 a été modifié/ajouté à la base GEN.db</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 has been modified/added in the GEN.db database</translation>
     </message>
     <message>
         <source>Le fichier d&apos;export pour %1
 a été enregistré dans %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The export file for %1
+has been saved in %2</translation>
     </message>
     <message>
         <source>Le fichier d&apos;export pour %1
 n&apos;a pas pu être enregistré dans %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The export file for %1
+could not be saved in %2</translation>
     </message>
 </context>
 <context>
     <name>CDialogWpt</name>
     <message>
         <source>WAYPOINT</source>
-        <translation type="unfinished"></translation>
+        <translation>WAYPOINT</translation>
     </message>
     <message>
         <source>0</source>
@@ -211,7 +215,7 @@ n&apos;a pas pu être enregistré dans %2</source>
     </message>
     <message>
         <source>Identifiant</source>
-        <translation type="unfinished"></translation>
+        <translation>Identifier</translation>
     </message>
     <message>
         <source>Nom</source>
@@ -227,231 +231,240 @@ n&apos;a pas pu être enregistré dans %2</source>
     </message>
     <message>
         <source> 1 UNAMED</source>
-        <translation type="unfinished"></translation>
+        <translation> 1 UNNAMED</translation>
     </message>
     <message>
         <source>4 NDB</source>
-        <translation type="unfinished"></translation>
+        <translation>4 NDB</translation>
     </message>
     <message>
         <source>6 NAMED</source>
-        <translation type="unfinished"></translation>
+        <translation>6 NAMED</translation>
     </message>
     <message>
         <source>9 OFF ROUTE</source>
-        <translation type="unfinished"></translation>
+        <translation>9 OFF ROUTE</translation>
     </message>
     <message>
         <source>10 VFR</source>
-        <translation type="unfinished"></translation>
+        <translation>10 VFR</translation>
     </message>
     <message>
         <source>12 RNAV</source>
-        <translation type="unfinished"></translation>
+        <translation>12 RNAV</translation>
     </message>
     <message>
         <source>Usage</source>
-        <translation type="unfinished"></translation>
+        <translation>Usage</translation>
     </message>
     <message>
         <source>1 HIGH LEVEL</source>
-        <translation type="unfinished"></translation>
+        <translation>1 HIGH LEVEL</translation>
     </message>
     <message>
         <source>2 LOW LEVEL</source>
-        <translation type="unfinished"></translation>
+        <translation>2 LOW LEVEL</translation>
     </message>
     <message>
         <source>3 BOTH</source>
-        <translation type="unfinished"></translation>
+        <translation>3 BOTH</translation>
     </message>
     <message>
         <source>4 RNAV</source>
-        <translation type="unfinished"></translation>
+        <translation>4 RNAV</translation>
     </message>
     <message>
         <source>5 TERMINAL</source>
-        <translation type="unfinished"></translation>
+        <translation>5 TERMINAL</translation>
     </message>
     <message>
         <source>6 VFR</source>
-        <translation type="unfinished"></translation>
+        <translation>6 VFR</translation>
     </message>
     <message>
         <source>Latitude</source>
-        <translation type="unfinished"></translation>
+        <translation>Latitude</translation>
     </message>
     <message>
         <source>Longitude</source>
-        <translation type="unfinished"></translation>
+        <translation>Longitude</translation>
     </message>
     <message>
         <source>Mise à jour DB</source>
-        <translation type="unfinished"></translation>
+        <translation>Update DB</translation>
     </message>
     <message>
         <source>Enregistrement CSV</source>
-        <translation type="unfinished"></translation>
+        <translation>Save CSV</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Nouveau WAYPOINT: export</source>
-        <translation type="unfinished"></translation>
+        <translation>New WAYPOINT: export</translation>
     </message>
     <message>
         <source>Le fichier d&apos;export pour %1 ne peut pas être enregistré:
 une valeur contient un &quot;;&quot; ou un retour à la ligne.</source>
-        <translation type="unfinished"></translation>
+        <translation>The export file for %1 cannot be saved:
+a value contains a &quot;;&quot; or a line break.</translation>
     </message>
     <message>
         <source>Nouveau WAYPOINT</source>
-        <translation type="unfinished"></translation>
+        <translation>New WAYPOINT</translation>
     </message>
     <message>
         <source>%1 a été modifié/ajouté à la base WPT.db</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 has been modified/added in the WPT.db database</translation>
     </message>
     <message>
         <source>Le fichier d&apos;export pour %1
 a été enregistré dans %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The export file for %1
+has been saved in %2</translation>
     </message>
     <message>
         <source>Le fichier d&apos;export pour %1
 n&apos;a pas pu être enregistré dans %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The export file for %1
+could not be saved in %2</translation>
     </message>
 </context>
 <context>
     <name>CIODataBase</name>
     <message>
         <source>Attention</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <source>Le fichier %1 existe déja.
 Voulez vous l&apos;écraser ?</source>
-        <translation type="unfinished"></translation>
+        <translation>The file %1 already exists.
+Do you want to overwrite it?</translation>
     </message>
     <message>
         <source>Erreur CSV</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV error</translation>
     </message>
     <message>
         <source>table %1, clé %2</source>
-        <translation type="unfinished"></translation>
+        <translation>table %1, key %2</translation>
     </message>
     <message>
         <source>%1: Erreur d&apos;écriture dans le fichier %2
 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Error writing to the file %2
+%3</translation>
     </message>
     <message>
         <source>Ces enregistrements contiennent &quot;;&quot; ou un retour à la ligne et n&apos;ont pas été exportés :
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>These records contain &quot;;&quot; or a line break and have not been exported:
+%1</translation>
     </message>
     <message>
         <source>La clé %2 de la table %1 contient &quot;;&quot; ou un retour à la ligne : elle ne peut pas être exportée.</source>
-        <translation type="unfinished"></translation>
+        <translation>The key %2 of the table %1 contains &quot;;&quot; or a line break: it cannot be exported.</translation>
     </message>
     <message>
         <source>exportNAV: Impossible d&apos;ouvrir le fichier %1</source>
-        <translation type="unfinished"></translation>
+        <translation>exportNAV: Cannot open the file %1</translation>
     </message>
     <message>
         <source>%2 NAVAID ont été exportés dans %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%2 NAVAIDs have been exported to %1</translation>
     </message>
     <message>
         <source>exportWPT: Impossible d&apos;ouvrir le fichier %1</source>
-        <translation type="unfinished"></translation>
+        <translation>exportWPT: Cannot open the file %1</translation>
     </message>
     <message>
         <source>%2 WAYPOINT ont été exportés dans %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%2 WAYPOINTs have been exported to %1</translation>
     </message>
     <message>
         <source>Exportation</source>
-        <translation type="unfinished"></translation>
+        <translation>Export</translation>
     </message>
     <message>
         <source>Erreur SQL</source>
-        <translation type="unfinished"></translation>
+        <translation>SQL error</translation>
     </message>
     <message>
         <source>Impossible de trouver l&apos;objet %1 dans la base de donnée %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot find the object %1 in the database %2</translation>
     </message>
     <message>
         <source>exportM3D: Impossible d&apos;ouvrir le fichier %1</source>
-        <translation type="unfinished"></translation>
+        <translation>exportM3D: Cannot open the file %1</translation>
     </message>
     <message>
         <source>L&apos;objet 3D %1 a été enregistré dans %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The 3D object %1 has been saved in %2</translation>
     </message>
     <message>
         <source>Impossible de trouver le projet %1 dans la base de donnée %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot find the project %1 in the database %2</translation>
     </message>
     <message>
         <source>exportOBJ: Impossible d&apos;ouvrir le fichier %1</source>
-        <translation type="unfinished"></translation>
+        <translation>exportOBJ: Cannot open the file %1</translation>
     </message>
     <message>
         <source>Le projet 3D %1 a été enregistré dans %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The 3D project %1 has been saved in %2</translation>
     </message>
     <message>
         <source>Ouvrir un fichier d&apos;import</source>
-        <translation type="unfinished"></translation>
+        <translation>Open an import file</translation>
     </message>
     <message>
         <source>Fichier Tolmar Export (*.CSV);;Tous (*.*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tolmar Export file (*.CSV);;All (*.*)</translation>
     </message>
     <message>
         <source>La base de données %1 est inconnue.
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The database %1 is unknown.
+%2</translation>
     </message>
     <message>
         <source>Ligne %1 : %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Line %1: %2</translation>
     </message>
     <message>
         <source>La table %1 est inconnue dans la base de données %2.
 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>The table %1 is unknown in the database %2.
+%3</translation>
     </message>
     <message>
         <source>%1 champs au lieu de %2, enregistrement ignoré : %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 fields instead of %2, record ignored: %3</translation>
     </message>
     <message>
         <source>la colonne %1 de la table %2 n&apos;est pas un texte hexadécimal valide, enregistrement ignoré</source>
-        <translation type="unfinished"></translation>
+        <translation>the column %1 of the table %2 is not valid hexadecimal text, record ignored</translation>
     </message>
     <message>
         <source>la colonne %1 n&apos;existe pas dans la table %2, enregistrement ignoré : %3</source>
-        <translation type="unfinished"></translation>
+        <translation>the column %1 does not exist in the table %2, record ignored: %3</translation>
     </message>
     <message>
         <source>enregistrement de suppression invalide, ignoré : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>invalid deletion record, ignored: %1</translation>
     </message>
     <message>
         <source>Vous allez effacer la totalité des données de la table %1.
 Voulez vous continuer ?</source>
-        <translation type="unfinished"></translation>
+        <translation>You are about to erase all the data of the table %1.
+Do you want to continue?</translation>
     </message>
     <message>
         <source>Import</source>
@@ -459,42 +472,45 @@ Voulez vous continuer ?</source>
     </message>
     <message>
         <source>L&apos;import a été annulé.</source>
-        <translation type="unfinished"></translation>
+        <translation>The import has been cancelled.</translation>
     </message>
     <message>
         <source>La base de données OSM %1 n&apos;est pas un fichier du répertoire %2.
 L&apos;import a été arrêté.</source>
-        <translation type="unfinished"></translation>
+        <translation>The OSM database %1 is not a file of the directory %2.
+The import has been stopped.</translation>
     </message>
     <message>
         <source>Ligne %1 : échec de la suppression de %2 : %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Line %1: deleting %2 failed: %3</translation>
     </message>
     <message>
         <source>Ligne %1 : échec de l&apos;instruction SQL sur la table %2 : %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Line %1: the SQL statement on the table %2 failed: %3</translation>
     </message>
     <message>
         <source>%1 enregistrement(s) appliqué(s), %2 en échec :</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 record(s) applied, %2 failed:</translation>
     </message>
     <message>
         <source>... et %1 autre(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>... and %1 other(s)</translation>
     </message>
     <message>
         <source>Il y a eu des erreurs à l&apos;importation
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>There were errors during the import
+%1</translation>
     </message>
     <message>
         <source>Importation</source>
-        <translation type="unfinished"></translation>
+        <translation>Import</translation>
     </message>
     <message>
         <source>Importation terminée
  %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Import finished
+ %1</translation>
     </message>
 </context>
 <context>
@@ -985,145 +1001,151 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Modification d&apos;un navaid</source>
-        <translation type="unfinished"></translation>
+        <translation>Editing a navaid</translation>
     </message>
     <message>
         <source>Le navaid %1 n&apos;existe pas dans la base</source>
-        <translation type="unfinished"></translation>
+        <translation>The navaid %1 does not exist in the database</translation>
     </message>
     <message>
         <source>Modification d&apos;un waypoint</source>
-        <translation type="unfinished"></translation>
+        <translation>Editing a waypoint</translation>
     </message>
     <message>
         <source>Le waypoint %1 n&apos;existe pas dans la base</source>
-        <translation type="unfinished"></translation>
+        <translation>The waypoint %1 does not exist in the database</translation>
     </message>
     <message>
         <source>Effacer</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>Effacer
 &amp; Exporter</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete
+&amp; Export</translation>
     </message>
     <message>
         <source>Annuler</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Suppression d&apos;un navaid</source>
-        <translation type="unfinished"></translation>
+        <translation>Deleting a navaid</translation>
     </message>
     <message>
         <source>Le point sélectionné n&apos;existe pas dans la base</source>
-        <translation type="unfinished"></translation>
+        <translation>The selected point does not exist in the database</translation>
     </message>
     <message>
         <source>Voulez vous effacer définitivement %1 ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Do you want to delete %1 permanently?</translation>
     </message>
     <message>
         <source>Suppression/export d&apos;un navaid</source>
-        <translation type="unfinished"></translation>
+        <translation>Deleting/exporting a navaid</translation>
     </message>
     <message>
         <source>La clé &quot;%1&quot; ne peut pas être exportée (vide, ou contenant &quot;;&quot; ou un retour à la ligne).
 Rien n&apos;a été effacé.</source>
-        <translation type="unfinished"></translation>
+        <translation>The key &quot;%1&quot; cannot be exported (empty, or containing &quot;;&quot; or a line break).
+Nothing has been deleted.</translation>
     </message>
     <message>
         <source>Le navaid %1 a été effacé</source>
-        <translation type="unfinished"></translation>
+        <translation>The navaid %1 has been deleted</translation>
     </message>
     <message>
         <source>Le navaid %1 a été effacé et enregistrer pour export 
 dans %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The navaid %1 has been deleted and saved for export 
+in %2</translation>
     </message>
     <message>
         <source>Le navaid %1 a été effacé mais l&apos;export à échoué</source>
-        <translation type="unfinished"></translation>
+        <translation>The navaid %1 has been deleted but the export failed</translation>
     </message>
     <message>
         <source>Suppression d&apos;un waypoint</source>
-        <translation type="unfinished"></translation>
+        <translation>Deleting a waypoint</translation>
     </message>
     <message>
         <source>Le waypoint sélectionné n&apos;existe pas dans la base</source>
-        <translation type="unfinished"></translation>
+        <translation>The selected waypoint does not exist in the database</translation>
     </message>
     <message>
         <source>Le waypoint %1 a été effacé</source>
-        <translation type="unfinished"></translation>
+        <translation>The waypoint %1 has been deleted</translation>
     </message>
     <message>
         <source>Le waypoint %1 a été effacé et enregistrer pour export 
 dans %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The waypoint %1 has been deleted and saved for export 
+in %2</translation>
     </message>
     <message>
         <source>Le waypoint %1 a été effacé mais l&apos;export à échoué</source>
-        <translation type="unfinished"></translation>
+        <translation>The waypoint %1 has been deleted but the export failed</translation>
     </message>
     <message>
         <source>Effacer un SID/STAR</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete a SID/STAR</translation>
     </message>
     <message>
         <source>Voulez vous effacer le SID/STAR %1 ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Do you want to delete the SID/STAR %1?</translation>
     </message>
     <message>
         <source>Suppression/export d&apos;un SIDSTAR</source>
-        <translation type="unfinished"></translation>
+        <translation>Deleting/exporting a SIDSTAR</translation>
     </message>
     <message>
         <source>Effacement SID</source>
-        <translation type="unfinished"></translation>
+        <translation>Deleting the SID</translation>
     </message>
     <message>
         <source>Le SID %1 a été effacé</source>
-        <translation type="unfinished"></translation>
+        <translation>The SID %1 has been deleted</translation>
     </message>
     <message>
         <source>Effacement STAR</source>
-        <translation type="unfinished"></translation>
+        <translation>Deleting the STAR</translation>
     </message>
     <message>
         <source>La STAR %1 a été effacé</source>
-        <translation type="unfinished"></translation>
+        <translation>The STAR %1 has been deleted</translation>
     </message>
     <message>
         <source>Le SIDSTAR %1 a été effacé et enregistrer pour export 
 dans %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The SIDSTAR %1 has been deleted and saved for export 
+in %2</translation>
     </message>
     <message>
         <source>Le SIDSTAR %1 a été effacé mais l&apos;export à échoué</source>
-        <translation type="unfinished"></translation>
+        <translation>The SIDSTAR %1 has been deleted but the export failed</translation>
     </message>
     <message>
         <source>Effacer les SID/STAR</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete the SIDs/STARs</translation>
     </message>
     <message>
         <source>Voulez vous effacer tous les SID/STAR de %1 ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Do you want to delete all the SIDs/STARs of %1?</translation>
     </message>
     <message>
         <source>Effacement SID/STAR</source>
-        <translation type="unfinished"></translation>
+        <translation>Deleting SIDs/STARs</translation>
     </message>
     <message>
         <source>Les SID/STAR de %1 ont été effacé</source>
-        <translation type="unfinished"></translation>
+        <translation>The SIDs/STARs of %1 have been deleted</translation>
     </message>
     <message>
         <source>Les SIDSTAR de %1 ont été effacé et enregistrer pour export 
 dans %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The SIDSTARs of %1 have been deleted and saved for export 
+in %2</translation>
     </message>
     <message>
         <source>Trajectoire avion</source>
