@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geo.h"
+#include "scripttext.h"
 
 namespace {
 
@@ -17,11 +18,6 @@ QString degreeText(double degrees)
     return QString::number(degrees, 'f', 5) + QChar(0x00B0);
 }
 
-// Degrees of a longitude in (-180, 180]; 1296000 gives 0.
-double longitudeDegrees(double lonArcsec)
-{
-    return foldLongitudeArcsec(lonArcsec) / 3600.0;
-}
 
 } // namespace
 
@@ -60,7 +56,7 @@ void CDialogLatLon::setLatLon(double lat, double lon)
     ui->sbLatSec->setValue((m - std::trunc(m)) * 60.0);
 
     ui->edLon->setText(arcsecText(lon));
-    double d = longitudeDegrees(lon);
+    double d = foldedLongitudeDeg(lon);
     ui->edLon_2->setText(degreeText(d));
     if (d > 0) {
         ui->cbEW->setCurrentIndex(0);
@@ -91,7 +87,7 @@ void CDialogLatLon::setLongitude(double arcsec)
         v = kArcsecPerTurn - v;
     m_lon = v;
     ui->edLon->setText(arcsecText(v));
-    ui->edLon_2->setText(degreeText(longitudeDegrees(v)));
+    ui->edLon_2->setText(degreeText(foldedLongitudeDeg(v)));
 }
 
 void CDialogLatLon::on_sbLatDeg_valueChanged(int latD)

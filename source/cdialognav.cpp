@@ -360,11 +360,11 @@ QString CDialogNav::markerScript(int ntyp, int nuse) const
         + m_settings->formatLongitude(foldedLon, false);
     const QString info = vor
         ? QStringLiteral("<font color=blue><b>VOR %1</b><font color=black><br/>%2<br/>%3 Mhz<br/>%4")
-              .arg(ui->leIden->text(), ui->leName->text(), QString::number(f, 'f', 3), position)
+              .arg(htmlText(ui->leIden->text()), htmlText(ui->leName->text()), QString::number(f, 'f', 3), position)
         : QStringLiteral("<font color=blue><b>NDB %1</b><font color=black><br/>%2<br/>%3 Khz<br/>%4")
-              .arg(ui->leIden->text(), ui->leName->text(), general(f), position);
+              .arg(htmlText(ui->leIden->text()), htmlText(ui->leName->text()), general(f), position);
     return QStringLiteral("%1(new google.maps.LatLng(%2,%3),%4,%5,%6)")
         .arg(vor ? QStringLiteral("addVORMarker2") : QStringLiteral("addNDBMarker2"), jsDegrees(lat),
-             jsDegrees(foldedLon), jsString(ui->leName->text() + QLatin1Char('-') + ui->leUkey->text()),
+             jsLongitude(lon), jsString(ui->leName->text() + QLatin1Char('-') + ui->leUkey->text()),
              QString::number(vor ? ntyp : nuse), jsString(info));
 }

@@ -294,11 +294,11 @@ QString CDialogWpt::markerScript(int wuse) const
         usageWord = QStringLiteral("RNAV");
 
     const QString info = QStringLiteral("<font color=blue><b>Waypoint %1</b><font color=black><br/>%2 (%3)<br/>%4 - %5")
-                             .arg(ui->leIden->text(), ui->leName->text(), usageWord,
+                             .arg(htmlText(ui->leIden->text()), htmlText(ui->leName->text()), usageWord,
                                   m_settings->formatLatitude(lat, false),
                                   m_settings->formatLongitude(foldedLon, false));
     return QStringLiteral("addWPTMarker2(new google.maps.LatLng(%1,%2),%3,%4,%5)")
-        .arg(jsDegrees(lat), jsDegrees(foldedLon),
+        .arg(jsDegrees(lat), jsLongitude(lon),
              jsString(ui->leName->text() + QLatin1Char('-') + ui->leUkey->text()),
              QString::number(wuse), jsString(info));
 }

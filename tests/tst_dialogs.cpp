@@ -202,6 +202,7 @@ private slots:
     void navNdbMarkerAndFormats();
     void navPositionDialogConsumesPress();
     void navButtonsIndependent();
+    void enterDoesNotPressOk();
 };
 
 // Position-entry dialog.
@@ -606,7 +607,7 @@ void TestDialogs::wptMarkerEscapesAndFoldsLongitude()
     Env env;
     QVERIFY(env.start());
     QVariantMap row = wptRow(QStringLiteral("QKEY"), 1, 3);
-    row[QStringLiteral("name")] = QStringLiteral("A\"B\\C");
+    row[QStringLiteral("name")] = QStringLiteral("A\"B\\<C");
     row[QStringLiteral("wlon")] = 1296000.0;
     row[QStringLiteral("wlat")] = -36000.0;
     QVERIFY(FixtureDb::insertRow(env.wpt(), QStringLiteral("WPT"), row));
@@ -616,8 +617,8 @@ void TestDialogs::wptMarkerEscapesAndFoldsLongitude()
     child<QPushButton>(&dlg, "pbOK")->click();
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dlg.m_script,
-             QStringLiteral("addWPTMarker2(new google.maps.LatLng(-10.00000,0.00000),\"A\\\"B\\\\C-QKEY\",3,"
-                            "\"<font color=blue><b>Waypoint IDENT</b><font color=black><br/>A\\\"B\\\\C (High/Low)"
+             QStringLiteral("addWPTMarker2(new google.maps.LatLng(-10.00000,0.00000),\"A\\\"B\\\\<C-QKEY\",3,"
+                            "\"<font color=blue><b>Waypoint IDENT</b><font color=black><br/>A\\\"B\\\\&lt;C (High/Low)"
                             "<br/>10 00' 00.00 S - 000 00' 00.00 E\")"));
 }
 
@@ -1111,7 +1112,7 @@ void TestDialogs::navNdbMarkerAndFormats()
         child<QRadioButton>(&dlg, "rbNDB")->setChecked(true);
         child<QRadioButton>(&dlg, "rbTerm")->setChecked(true);
         child<QLineEdit>(&dlg, "leIden")->setText(QStringLiteral("Q\"T"));
-        child<QLineEdit>(&dlg, "leName")->setText(QStringLiteral("N\\B"));
+        child<QLineEdit>(&dlg, "leName")->setText(QStringLiteral("N\\B&"));
         child<QLineEdit>(&dlg, "leUkey")->setText(QStringLiteral("FR5QT1"));
         child<QDoubleSpinBox>(&dlg, "sbFreq")->setValue(f);
         ModalDialogHelper dialogs;
@@ -1120,8 +1121,8 @@ void TestDialogs::navNdbMarkerAndFormats()
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
         const QString shown = f == 415.5 ? QStringLiteral("415.5") : QStringLiteral("1234.57");
         QCOMPARE(dlg.m_script,
-                 QStringLiteral("addNDBMarker2(new google.maps.LatLng(-10.00000,2.30000),\"N\\\\B-FR5QT1\",4,"
-                                "\"<font color=blue><b>NDB Q\\\"T</b><font color=black><br/>N\\\\B<br/>%1 Khz<br/>"
+                 QStringLiteral("addNDBMarker2(new google.maps.LatLng(-10.00000,2.30000),\"N\\\\B&-FR5QT1\",4,"
+                                "\"<font color=blue><b>NDB Q\\\"T</b><font color=black><br/>N\\\\B&amp;<br/>%1 Khz<br/>"
                                 "10 00' 00.00 S - 002 18' 00.00 E\")")
                      .arg(shown));
         const QList<QStringList> rows =
@@ -1177,6 +1178,28 @@ void TestDialogs::navButtonsIndependent()
     QVERIFY(isChecked(&dlg, "rbRnav"));
     QVERIFY(!isChecked(&dlg, "rbNDB"));
     QCOMPARE(dlg.navKeyType(), 4);
+}
+
+void TestDialogs::enterDoesNotPressOk()
+{
+    Env env;
+    QVERIFY(env.start());
+    CDialogWpt wpt(175320, 8280, nullptr);
+    CDialogNav nav(175320, 8280, nullptr);
+    for (QDialog *dlg : {static_cast<QDialog *>(&wpt), static_cast<QDialog *>(&nav)}) {
+        QVERIFY(activate(dlg));
+        auto *name = child<QLineEdit>(dlg, "leName");
+        name->setFocus();
+        ModalDialogHelper dialogs;
+        dialogs.arm();
+        QTest::keyClick(name, Qt::Key_Return);
+        QTest::keyClick(name, Qt::Key_Enter);
+        QCOMPARE(dialogs.seenCount(), 0);
+        QVERIFY(dlg->isVisible());
+        dlg->hide();
+    }
+    QVERIFY(wpt.m_script.isEmpty());
+    QVERIFY(nav.m_script.isEmpty());
 }
 
 QTEST_MAIN(TestDialogs)

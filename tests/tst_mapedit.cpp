@@ -185,6 +185,7 @@ private slots:
     void questionBox();
     void deleteNavaid_data();
     void deleteNavaid();
+    void deleteSameNameReplacesExport();
     void deleteWaypoint_data();
     void deleteWaypoint();
     void deleteNotFound_data();
@@ -194,6 +195,7 @@ private slots:
     void deleteProcedure_data();
     void deleteProcedure();
     void deleteProcedureNeedsOneSelection();
+    void deleteProcedureFromFilledDock();
     void deleteAllProcedures_data();
     void deleteAllProcedures();
     void exportRecordsReadBack();
@@ -440,6 +442,29 @@ void TestMapEdit::deleteNavaid()
     QCOMPARE(w.calls(), calls);
     QCOMPARE(ExportFolder::read(file), record);
     QCOMPARE(QFile::exists(file), !record.isEmpty());
+}
+
+void TestMapEdit::deleteSameNameReplacesExport()
+{
+    EditWindow w;
+    QVERIFY(w.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    const QString file = data.file(QStringLiteral("QTA"));
+    QSqlDatabase gen = QSqlDatabase::database(w.settings->dbGEN);
+    QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("NAV"), navRow(QStringLiteral("FR1QTA1"), QStringLiteral("QTA"))));
+    QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("NAV"), navRow(QStringLiteral("FR5QTA1"), QStringLiteral("QTA"))));
+    for (const char *title : {"QTA-FR1QTA1", "QTA-FR5QTA1"}) {
+        ModalDialogHelper dialogs;
+        dialogs.answerMessageBox(QMessageBox::Save);
+        dialogs.answerMessageBox(QMessageBox::Ok);
+        w.window()->sDelNavFromDB(QLatin1String(title));
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    }
+    // One file per shown name: the second record replaces the first.
+    QCOMPARE(ExportFolder::read(file), QByteArray("GEN;NAV;-;ukey;FR5QTA1"));
+    QCOMPARE(countWhere(w.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("iden"), QStringLiteral("QTA")), 0);
+    QCOMPARE(w.calls(), (QStringList{QStringLiteral("delNavaid()"), QStringLiteral("delNavaid()")}));
 }
 
 void TestMapEdit::deleteWaypoint_data()
@@ -713,6 +738,49 @@ void TestMapEdit::deleteProcedureNeedsOneSelection()
     QCOMPARE(dialogs.seenCount(), 0);
     QCOMPARE(tree->topLevelItemCount(), 2);
     QVERIFY(!w.window()->delSIDSTAR(nullptr, true));
+}
+
+void TestMapEdit::deleteProcedureFromFilledDock()
+{
+    EditWindow w;
+    QVERIFY(w.start());
+    QSqlDatabase route = QSqlDatabase::database(w.settings->dbROUTE);
+    const struct
+    {
+        const char *skey, *name, *point;
+        int sqnm, styp;
+    } rows[] = {{"K1", "QTOKR1A", "OKRIX", 10, 0}, {"K2", "QTOKR1A", "RESMI", 20, 0}, {"K3", "QTLAT2B", "LATRA", 10, 1}};
+    for (const auto &r : rows) {
+        QVariantMap row = sidStarRow(QLatin1String(r.skey), QStringLiteral("LFPO"), QLatin1String(r.name));
+        row[QStringLiteral("sqnm")] = r.sqnm;
+        row[QStringLiteral("styp")] = r.styp;
+        row[QStringLiteral("swid")] = QLatin1String(r.point);
+        QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), row));
+    }
+    auto *sids = w.child<QTreeWidget>("treeWSid");
+    auto *stars = w.child<QTreeWidget>("treeWStar");
+    sids->clear();
+    stars->clear();
+    w.window()->fillSidStarTrees(QStringLiteral("LFPO"));
+    QCOMPARE(sids->topLevelItemCount(), 1);
+    QCOMPARE(stars->topLevelItemCount(), 1);
+    QCOMPARE(sids->topLevelItem(0)->childCount(), 2);
+    sids->topLevelItem(0)->child(1)->setSelected(true);
+
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    w.child<QPushButton>("pbDelSID")->click();
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dialogs.seenCount(), 2);
+    QCOMPARE(sids->topLevelItemCount(), 0);
+    QCOMPARE(stars->topLevelItemCount(), 1);
+    QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("strm"),
+                        QStringLiteral("QTOKR1A")),
+             0);
+    QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("strm"),
+                        QStringLiteral("QTLAT2B")),
+             1);
 }
 
 void TestMapEdit::deleteAllProcedures_data()

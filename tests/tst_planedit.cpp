@@ -44,6 +44,14 @@ QStringList dialogTexts(const ModalDialogHelper &dialogs)
     return out;
 }
 
+QStringList treeText(QTreeWidget *tree)
+{
+    QStringList out;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        out << tree->topLevelItem(i)->text(0);
+    return out;
+}
+
 } // namespace
 
 class TestPlanEdit : public QObject
@@ -71,6 +79,7 @@ private slots:
     void newUserPoint();
     void userPointNames();
     void searchResultDoubleClick();
+    void searchThenDoubleClick();
     void proceduresIntoPlan();
     void procedureSelectionRules();
     void rowCommands();
@@ -315,6 +324,32 @@ void TestPlanEdit::searchResultDoubleClick()
     plan->refresh();
     QCOMPARE(w.grid()->item(1, 9)->text(), QStringLiteral("4500"));
     QCOMPARE(w.grid()->item(2, 9)->text(), QStringLiteral("4500"));
+}
+
+void TestPlanEdit::searchThenDoubleClick()
+{
+    PlanWindow w;
+    QVERIFY(w.ready());
+    QVERIFY(w.airport("LFPOK", "LFPO", 175464, 8514));
+    QVERIFY(w.runway("LFPOK", "06", 3650, 175500, 8600));
+    QVERIFY(w.procedureRow("LFPOK", "OKRI1A", 10, 2, "LFPO", 0));
+    w.child<QLineEdit>("searchData")->setText(QStringLiteral("lfpok"));
+    w.child<QPushButton>("btnSearchExact")->click();
+    QTreeWidget *found = w.child<QTreeWidget>("treeWFound");
+    QVERIFY(found->topLevelItemCount() >= 1);
+    QTreeWidgetItem *item = found->topLevelItem(0);
+    QCOMPARE(item->text(5), QStringLiteral("0"));
+
+    emit found->itemDoubleClicked(item, 0);
+    QCOMPARE(w.planIdents(), QStringList{"LFPO"});
+    QCOMPARE(w.plan->m_points.first(), w.plan->m_found.first());
+    QCOMPARE(w.planActions(), QList<bool>({true, true, true, true, true}));
+    QCOMPARE(treeText(w.sidTree()), QStringList{"OKRI1A"});
+
+    // A new search empties the found list; the plan keeps its record.
+    w.child<QPushButton>("btnSearchExact")->click();
+    QCOMPARE(w.plan->m_points.first()->ident, QStringLiteral("LFPO"));
+    QCOMPARE(w.dialogs.seenCount(), 0);
 }
 
 void TestPlanEdit::proceduresIntoPlan()
@@ -572,9 +607,16 @@ void TestPlanEdit::newPlan()
     QCOMPARE(w.planActions(), QList<bool>({true, true, true, true, true}));
     QCOMPARE(w.takeCalls(), QStringList());
 
+    // Closing the box counts as Cancel.
+    w.dialogs.answerReject();
+    w.child<QPushButton>("btnLoadFlightPlan")->click();
+    QCOMPARE(w.dialogs.seenCount(), 2);
+    QCOMPARE(w.planIdents(), QStringList({"A", "B"}));
+    QCOMPARE(w.takeCalls(), QStringList());
+
     w.dialogs.answerMessageBox(QMessageBox::Ok);
     w.child<QPushButton>("btnNewFlightPlan")->click();
-    QCOMPARE(w.dialogs.seenCount(), 2);
+    QCOMPARE(w.dialogs.seenCount(), 3);
     QVERIFY(plan->m_points.isEmpty());
     QCOMPARE(w.grid()->rowCount(), 0);
     QCOMPARE(w.takeCalls(), QStringList({"clearFP()", "clearSS()"}));

@@ -154,11 +154,11 @@
         <source>Le navaid %1 existe déja.
 Voulez vous continuer ?</source>
         <translation>The navaid %1 already exists.
-Do you want to continue?</translation>
+Do you want to go on?</translation>
     </message>
     <message>
         <source>Création NDB</source>
-        <translation>Creating an NDB</translation>
+        <translation>NDB creation</translation>
     </message>
     <message>
         <source>La fréquence doit être comprise entre 180 et 1750 Khz.</source>
@@ -166,7 +166,7 @@ Do you want to continue?</translation>
     </message>
     <message>
         <source>Création VOR</source>
-        <translation>Creating a VOR</translation>
+        <translation>VOR creation</translation>
     </message>
     <message>
         <source>La fréquence doit être comprise entre 108.000 et 117.95 Mhz.</source>
@@ -180,17 +180,17 @@ Do you want to continue?</translation>
         <source>Le fichier d&apos;export pour %1 ne peut pas être enregistré:
 une valeur contient un &quot;;&quot; ou un retour à la ligne.</source>
         <translation>The export file for %1 cannot be saved:
-a value contains a &quot;;&quot; or a line break.</translation>
+a value holds a &quot;;&quot; or a line break.</translation>
     </message>
     <message>
         <source>%1 a été modifié/ajouté à la base GEN.db</source>
-        <translation>%1 has been modified/added in the GEN.db database</translation>
+        <translation>%1 was changed/added in the database GEN.db</translation>
     </message>
     <message>
         <source>Le fichier d&apos;export pour %1
 a été enregistré dans %2</source>
         <translation>The export file for %1
-has been saved in %2</translation>
+was saved in %2</translation>
     </message>
     <message>
         <source>Le fichier d&apos;export pour %1
@@ -231,7 +231,7 @@ could not be saved in %2</translation>
     </message>
     <message>
         <source> 1 UNAMED</source>
-        <translation> 1 UNNAMED</translation>
+        <translation> 1 UNAMED</translation>
     </message>
     <message>
         <source>4 NDB</source>
@@ -313,7 +313,7 @@ could not be saved in %2</translation>
         <source>Le fichier d&apos;export pour %1 ne peut pas être enregistré:
 une valeur contient un &quot;;&quot; ou un retour à la ligne.</source>
         <translation>The export file for %1 cannot be saved:
-a value contains a &quot;;&quot; or a line break.</translation>
+a value holds a &quot;;&quot; or a line break.</translation>
     </message>
     <message>
         <source>Nouveau WAYPOINT</source>
@@ -321,13 +321,13 @@ a value contains a &quot;;&quot; or a line break.</translation>
     </message>
     <message>
         <source>%1 a été modifié/ajouté à la base WPT.db</source>
-        <translation>%1 has been modified/added in the WPT.db database</translation>
+        <translation>%1 was changed/added in the database WPT.db</translation>
     </message>
     <message>
         <source>Le fichier d&apos;export pour %1
 a été enregistré dans %2</source>
         <translation>The export file for %1
-has been saved in %2</translation>
+was saved in %2</translation>
     </message>
     <message>
         <source>Le fichier d&apos;export pour %1
@@ -365,12 +365,12 @@ Do you want to overwrite it?</translation>
     <message>
         <source>Ces enregistrements contiennent &quot;;&quot; ou un retour à la ligne et n&apos;ont pas été exportés :
 %1</source>
-        <translation>These records contain &quot;;&quot; or a line break and have not been exported:
+        <translation>These records hold &quot;;&quot; or a line break and were not exported:
 %1</translation>
     </message>
     <message>
         <source>La clé %2 de la table %1 contient &quot;;&quot; ou un retour à la ligne : elle ne peut pas être exportée.</source>
-        <translation>The key %2 of the table %1 contains &quot;;&quot; or a line break: it cannot be exported.</translation>
+        <translation>The key %2 of the table %1 holds &quot;;&quot; or a line break: it cannot be exported.</translation>
     </message>
     <message>
         <source>exportNAV: Impossible d&apos;ouvrir le fichier %1</source>
@@ -378,7 +378,7 @@ Do you want to overwrite it?</translation>
     </message>
     <message>
         <source>%2 NAVAID ont été exportés dans %1</source>
-        <translation>%2 NAVAIDs have been exported to %1</translation>
+        <translation>%2 NAVAIDs were exported to %1</translation>
     </message>
     <message>
         <source>exportWPT: Impossible d&apos;ouvrir le fichier %1</source>
@@ -386,7 +386,7 @@ Do you want to overwrite it?</translation>
     </message>
     <message>
         <source>%2 WAYPOINT ont été exportés dans %1</source>
-        <translation>%2 WAYPOINTs have been exported to %1</translation>
+        <translation>%2 WAYPOINTs were exported to %1</translation>
     </message>
     <message>
         <source>Exportation</source>
@@ -406,7 +406,7 @@ Do you want to overwrite it?</translation>
     </message>
     <message>
         <source>L&apos;objet 3D %1 a été enregistré dans %2</source>
-        <translation>The 3D object %1 has been saved in %2</translation>
+        <translation>The 3D object %1 was saved in %2</translation>
     </message>
     <message>
         <source>Impossible de trouver le projet %1 dans la base de donnée %2</source>
@@ -418,7 +418,7 @@ Do you want to overwrite it?</translation>
     </message>
     <message>
         <source>Le projet 3D %1 a été enregistré dans %2</source>
-        <translation>The 3D project %1 has been saved in %2</translation>
+        <translation>The 3D project %1 was saved in %2</translation>
     </message>
     <message>
         <source>Ouvrir un fichier d&apos;import</source>
@@ -472,13 +472,13 @@ Do you want to continue?</translation>
     </message>
     <message>
         <source>L&apos;import a été annulé.</source>
-        <translation>The import has been cancelled.</translation>
+        <translation>The import was cancelled.</translation>
     </message>
     <message>
         <source>La base de données OSM %1 n&apos;est pas un fichier du répertoire %2.
 L&apos;import a été arrêté.</source>
         <translation>The OSM database %1 is not a file of the directory %2.
-The import has been stopped.</translation>
+The import was stopped.</translation>
     </message>
     <message>
         <source>Ligne %1 : échec de la suppression de %2 : %3</source>
@@ -1005,7 +1005,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Le navaid %1 n&apos;existe pas dans la base</source>
-        <translation>The navaid %1 does not exist in the database</translation>
+        <translation>The navaid %1 is not in the database</translation>
     </message>
     <message>
         <source>Modification d&apos;un waypoint</source>
@@ -1013,7 +1013,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Le waypoint %1 n&apos;existe pas dans la base</source>
-        <translation>The waypoint %1 does not exist in the database</translation>
+        <translation>The waypoint %1 is not in the database</translation>
     </message>
     <message>
         <source>Effacer</source>
@@ -1023,7 +1023,7 @@ p, li { white-space: pre-wrap; }
         <source>Effacer
 &amp; Exporter</source>
         <translation>Delete
-&amp; Export</translation>
+&amp;&amp; Export</translation>
     </message>
     <message>
         <source>Annuler</source>
@@ -1035,11 +1035,11 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Le point sélectionné n&apos;existe pas dans la base</source>
-        <translation>The selected point does not exist in the database</translation>
+        <translation>The selected point is not in the database</translation>
     </message>
     <message>
         <source>Voulez vous effacer définitivement %1 ?</source>
-        <translation>Do you want to delete %1 permanently?</translation>
+        <translation>Do you want to delete %1 for good?</translation>
     </message>
     <message>
         <source>Suppression/export d&apos;un navaid</source>
@@ -1048,22 +1048,22 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>La clé &quot;%1&quot; ne peut pas être exportée (vide, ou contenant &quot;;&quot; ou un retour à la ligne).
 Rien n&apos;a été effacé.</source>
-        <translation>The key &quot;%1&quot; cannot be exported (empty, or containing &quot;;&quot; or a line break).
-Nothing has been deleted.</translation>
+        <translation>The key &quot;%1&quot; cannot be exported (empty, or holding &quot;;&quot; or a line break).
+Nothing was deleted.</translation>
     </message>
     <message>
         <source>Le navaid %1 a été effacé</source>
-        <translation>The navaid %1 has been deleted</translation>
+        <translation>The navaid %1 was deleted</translation>
     </message>
     <message>
         <source>Le navaid %1 a été effacé et enregistrer pour export 
 dans %2</source>
-        <translation>The navaid %1 has been deleted and saved for export 
+        <translation>The navaid %1 was deleted and saved for export 
 in %2</translation>
     </message>
     <message>
         <source>Le navaid %1 a été effacé mais l&apos;export à échoué</source>
-        <translation>The navaid %1 has been deleted but the export failed</translation>
+        <translation>The navaid %1 was deleted but the export failed</translation>
     </message>
     <message>
         <source>Suppression d&apos;un waypoint</source>
@@ -1071,21 +1071,21 @@ in %2</translation>
     </message>
     <message>
         <source>Le waypoint sélectionné n&apos;existe pas dans la base</source>
-        <translation>The selected waypoint does not exist in the database</translation>
+        <translation>The selected waypoint is not in the database</translation>
     </message>
     <message>
         <source>Le waypoint %1 a été effacé</source>
-        <translation>The waypoint %1 has been deleted</translation>
+        <translation>The waypoint %1 was deleted</translation>
     </message>
     <message>
         <source>Le waypoint %1 a été effacé et enregistrer pour export 
 dans %2</source>
-        <translation>The waypoint %1 has been deleted and saved for export 
+        <translation>The waypoint %1 was deleted and saved for export 
 in %2</translation>
     </message>
     <message>
         <source>Le waypoint %1 a été effacé mais l&apos;export à échoué</source>
-        <translation>The waypoint %1 has been deleted but the export failed</translation>
+        <translation>The waypoint %1 was deleted but the export failed</translation>
     </message>
     <message>
         <source>Effacer un SID/STAR</source>
@@ -1101,50 +1101,50 @@ in %2</translation>
     </message>
     <message>
         <source>Effacement SID</source>
-        <translation>Deleting the SID</translation>
+        <translation>SID deleted</translation>
     </message>
     <message>
         <source>Le SID %1 a été effacé</source>
-        <translation>The SID %1 has been deleted</translation>
+        <translation>The SID %1 was deleted</translation>
     </message>
     <message>
         <source>Effacement STAR</source>
-        <translation>Deleting the STAR</translation>
+        <translation>STAR deleted</translation>
     </message>
     <message>
         <source>La STAR %1 a été effacé</source>
-        <translation>The STAR %1 has been deleted</translation>
+        <translation>The STAR %1 was deleted</translation>
     </message>
     <message>
         <source>Le SIDSTAR %1 a été effacé et enregistrer pour export 
 dans %2</source>
-        <translation>The SIDSTAR %1 has been deleted and saved for export 
+        <translation>The SIDSTAR %1 was deleted and saved for export 
 in %2</translation>
     </message>
     <message>
         <source>Le SIDSTAR %1 a été effacé mais l&apos;export à échoué</source>
-        <translation>The SIDSTAR %1 has been deleted but the export failed</translation>
+        <translation>The SIDSTAR %1 was deleted but the export failed</translation>
     </message>
     <message>
         <source>Effacer les SID/STAR</source>
-        <translation>Delete the SIDs/STARs</translation>
+        <translation>Delete the SID/STARs</translation>
     </message>
     <message>
         <source>Voulez vous effacer tous les SID/STAR de %1 ?</source>
-        <translation>Do you want to delete all the SIDs/STARs of %1?</translation>
+        <translation>Do you want to delete every SID/STAR of %1?</translation>
     </message>
     <message>
         <source>Effacement SID/STAR</source>
-        <translation>Deleting SIDs/STARs</translation>
+        <translation>SID/STARs deleted</translation>
     </message>
     <message>
         <source>Les SID/STAR de %1 ont été effacé</source>
-        <translation>The SIDs/STARs of %1 have been deleted</translation>
+        <translation>The SID/STARs of %1 were deleted</translation>
     </message>
     <message>
         <source>Les SIDSTAR de %1 ont été effacé et enregistrer pour export 
 dans %2</source>
-        <translation>The SIDSTARs of %1 have been deleted and saved for export 
+        <translation>The SIDSTARs of %1 were deleted and saved for export 
 in %2</translation>
     </message>
     <message>
