@@ -340,125 +340,131 @@ could not be saved in %2</translation>
     <name>CIODataBase</name>
     <message>
         <source>Attention</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <source>Le fichier %1 existe déja.
 Voulez vous l&apos;écraser ?</source>
-        <translation type="unfinished"></translation>
+        <translation>The file %1 already exists.
+Do you want to overwrite it?</translation>
     </message>
     <message>
         <source>Erreur CSV</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV error</translation>
     </message>
     <message>
         <source>table %1, clé %2</source>
-        <translation type="unfinished"></translation>
+        <translation>table %1, key %2</translation>
     </message>
     <message>
         <source>%1: Erreur d&apos;écriture dans le fichier %2
 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Error writing to the file %2
+%3</translation>
     </message>
     <message>
         <source>Ces enregistrements contiennent &quot;;&quot; ou un retour à la ligne et n&apos;ont pas été exportés :
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>These records hold &quot;;&quot; or a line break and were not exported:
+%1</translation>
     </message>
     <message>
         <source>La clé %2 de la table %1 contient &quot;;&quot; ou un retour à la ligne : elle ne peut pas être exportée.</source>
-        <translation type="unfinished"></translation>
+        <translation>The key %2 of the table %1 holds &quot;;&quot; or a line break: it cannot be exported.</translation>
     </message>
     <message>
         <source>exportNAV: Impossible d&apos;ouvrir le fichier %1</source>
-        <translation type="unfinished"></translation>
+        <translation>exportNAV: Cannot open the file %1</translation>
     </message>
     <message>
         <source>%2 NAVAID ont été exportés dans %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%2 NAVAIDs were exported to %1</translation>
     </message>
     <message>
         <source>exportWPT: Impossible d&apos;ouvrir le fichier %1</source>
-        <translation type="unfinished"></translation>
+        <translation>exportWPT: Cannot open the file %1</translation>
     </message>
     <message>
         <source>%2 WAYPOINT ont été exportés dans %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%2 WAYPOINTs were exported to %1</translation>
     </message>
     <message>
         <source>Exportation</source>
-        <translation type="unfinished"></translation>
+        <translation>Export</translation>
     </message>
     <message>
         <source>Erreur SQL</source>
-        <translation type="unfinished"></translation>
+        <translation>SQL error</translation>
     </message>
     <message>
         <source>Impossible de trouver l&apos;objet %1 dans la base de donnée %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot find the object %1 in the database %2</translation>
     </message>
     <message>
         <source>exportM3D: Impossible d&apos;ouvrir le fichier %1</source>
-        <translation type="unfinished"></translation>
+        <translation>exportM3D: Cannot open the file %1</translation>
     </message>
     <message>
         <source>L&apos;objet 3D %1 a été enregistré dans %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The 3D object %1 was saved in %2</translation>
     </message>
     <message>
         <source>Impossible de trouver le projet %1 dans la base de donnée %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot find the project %1 in the database %2</translation>
     </message>
     <message>
         <source>exportOBJ: Impossible d&apos;ouvrir le fichier %1</source>
-        <translation type="unfinished"></translation>
+        <translation>exportOBJ: Cannot open the file %1</translation>
     </message>
     <message>
         <source>Le projet 3D %1 a été enregistré dans %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The 3D project %1 was saved in %2</translation>
     </message>
     <message>
         <source>Ouvrir un fichier d&apos;import</source>
-        <translation type="unfinished"></translation>
+        <translation>Open an import file</translation>
     </message>
     <message>
         <source>Fichier Tolmar Export (*.CSV);;Tous (*.*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tolmar Export file (*.CSV);;All (*.*)</translation>
     </message>
     <message>
         <source>La base de données %1 est inconnue.
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The database %1 is unknown.
+%2</translation>
     </message>
     <message>
         <source>Ligne %1 : %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Line %1: %2</translation>
     </message>
     <message>
         <source>La table %1 est inconnue dans la base de données %2.
 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>The table %1 is unknown in the database %2.
+%3</translation>
     </message>
     <message>
         <source>%1 champs au lieu de %2, enregistrement ignoré : %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 fields instead of %2, record ignored: %3</translation>
     </message>
     <message>
         <source>la colonne %1 de la table %2 n&apos;est pas un texte hexadécimal valide, enregistrement ignoré</source>
-        <translation type="unfinished"></translation>
+        <translation>the column %1 of the table %2 is not valid hexadecimal text, record ignored</translation>
     </message>
     <message>
         <source>la colonne %1 n&apos;existe pas dans la table %2, enregistrement ignoré : %3</source>
-        <translation type="unfinished"></translation>
+        <translation>the column %1 does not exist in the table %2, record ignored: %3</translation>
     </message>
     <message>
         <source>enregistrement de suppression invalide, ignoré : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>invalid deletion record, ignored: %1</translation>
     </message>
     <message>
         <source>Vous allez effacer la totalité des données de la table %1.
 Voulez vous continuer ?</source>
-        <translation type="unfinished"></translation>
+        <translation>You are about to erase all the data of the table %1.
+Do you want to continue?</translation>
     </message>
     <message>
         <source>Import</source>
@@ -466,42 +472,45 @@ Voulez vous continuer ?</source>
     </message>
     <message>
         <source>L&apos;import a été annulé.</source>
-        <translation type="unfinished"></translation>
+        <translation>The import was cancelled.</translation>
     </message>
     <message>
         <source>La base de données OSM %1 n&apos;est pas un fichier du répertoire %2.
 L&apos;import a été arrêté.</source>
-        <translation type="unfinished"></translation>
+        <translation>The OSM database %1 is not a file of the directory %2.
+The import was stopped.</translation>
     </message>
     <message>
         <source>Ligne %1 : échec de la suppression de %2 : %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Line %1: deleting %2 failed: %3</translation>
     </message>
     <message>
         <source>Ligne %1 : échec de l&apos;instruction SQL sur la table %2 : %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Line %1: the SQL statement on the table %2 failed: %3</translation>
     </message>
     <message>
         <source>%1 enregistrement(s) appliqué(s), %2 en échec :</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 record(s) applied, %2 failed:</translation>
     </message>
     <message>
         <source>... et %1 autre(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>... and %1 other(s)</translation>
     </message>
     <message>
         <source>Il y a eu des erreurs à l&apos;importation
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>There were errors during the import
+%1</translation>
     </message>
     <message>
         <source>Importation</source>
-        <translation type="unfinished"></translation>
+        <translation>Import</translation>
     </message>
     <message>
         <source>Importation terminée
  %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Import finished
+ %1</translation>
     </message>
 </context>
 <context>
