@@ -8,27 +8,11 @@
 #include <QSqlQueryModel>
 #include <QVariant>
 
-#include "cdialoglatlon.h"
 #include "cnavglobalvar.h"
-#include "exportrecord.h"
+#include "editorcommon.h"
 #include "geo.h"
 #include "scripttext.h"
 #include "sqlmgr.h"
-
-namespace {
-
-QString general(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
-// A null QString binds as SQL NULL; the columns hold text.
-QString text(const QString &s)
-{
-    return s.isNull() ? QStringLiteral("") : s;
-}
-
-} // namespace
 
 CDialogNav::CDialogNav(double lat, double lon, QWidget *parent)
     : QDialog(parent)
@@ -129,7 +113,7 @@ void CDialogNav::setData(QSqlQuery qry)
 
     m_record.nmdv = qry.value(5).toDouble();
     m_record.nsvr = qry.value(6).toDouble();
-    m_record.stat = text(qry.value(8).toString());
+    m_record.stat = editorText(qry.value(8).toString());
     m_record.ncls = qry.value(10).toInt();
     m_record.nalt = qry.value(14).toInt();
     m_record.npow = qry.value(15).toDouble();
@@ -198,8 +182,8 @@ void CDialogNav::on_leIden_textEdited(QString arg1)
     // LIKE would fold case and read "_" and "%" in the ident as wildcards).
     QSqlQuery query(QSqlDatabase::database(m_settings->dbGEN));
     query.prepare(QStringLiteral("SELECT ukey FROM NAV WHERE substr(ukey, 1, length(?)) = ?"));
-    query.addBindValue(text(prefix));
-    query.addBindValue(text(prefix));
+    query.addBindValue(editorText(prefix));
+    query.addBindValue(editorText(prefix));
     if (!query.exec()) {
         m_settings->sqlMgr->showError(query);
         return;
@@ -240,35 +224,29 @@ bool CDialogNav::eventFilter(QObject *object, QEvent *event)
 {
     if ((object != ui->sbLat && object != ui->sbLon) || event->type() != QEvent::MouseButtonPress)
         return false;
-    CDialogLatLon position(nullptr);
-    position.setLatLon(ui->sbLat->text().toDouble(), ui->sbLon->text().toDouble());
-    if (position.exec() == QDialog::Accepted) {
-        ui->sbLat->setText(QString::number(position.m_lat, 'f', 2));
-        ui->sbLon->setText(QString::number(position.m_lon, 'f', 2));
-        ui->leTile->setText(QString::number(m_settings->globeTileKey(position.m_lat, position.m_lon)));
-    }
+    editPosition(ui->sbLat, ui->sbLon, ui->leTile);
     return true;
 }
 
 QStringList CDialogNav::rowValues(int ntyp, int nuse) const
 {
-    return QStringList{text(ui->leTile->text()),
-                       text(ui->leUkey->text()),
-                       text(ui->leIden->text()),
-                       text(ui->leName->text()),
-                       general(ui->sbFreq->value()),
-                       general(m_record.nmdv),
-                       general(m_record.nsvr),
-                       text(ui->cbCtry->currentText()),
-                       text(m_record.stat),
+    return QStringList{editorText(ui->leTile->text()),
+                       editorText(ui->leUkey->text()),
+                       editorText(ui->leIden->text()),
+                       editorText(ui->leName->text()),
+                       editorNumber(ui->sbFreq->value()),
+                       editorNumber(m_record.nmdv),
+                       editorNumber(m_record.nsvr),
+                       editorText(ui->cbCtry->currentText()),
+                       editorText(m_record.stat),
                        QString::number(ntyp),
                        QString::number(m_record.ncls),
                        QString::number(nuse),
-                       text(ui->sbLat->text()),
-                       text(ui->sbLon->text()),
+                       editorText(ui->sbLat->text()),
+                       editorText(ui->sbLon->text()),
                        QString::number(m_record.nalt),
-                       general(m_record.npow),
-                       general(m_record.nrgn)};
+                       editorNumber(m_record.npow),
+                       editorNumber(m_record.nrgn)};
 }
 
 void CDialogNav::on_pbOK_clicked()
@@ -290,41 +268,23 @@ void CDialogNav::on_pbOK_clicked()
         return;
     }
 
-    if (ui->cbSaveCSV->isChecked() && !recordFieldsWritable(rowValues(ntyp, nuse))) {
-        QMessageBox::warning(this, tr("Nouveau NAVAID: export"),
-                             tr("Le fichier d'export pour %1 ne peut pas être enregistré:\n"
-                                "une valeur contient un \";\" ou un retour à la ligne.")
-                                 .arg(name),
-                             QMessageBox::Ok);
+    EditedRow row;
+    row.name = name;
+    row.values = rowValues(ntyp, nuse);
+    row.updateDb = ui->cbUpdateDB->isChecked();
+    row.saveCsv = ui->cbSaveCSV->isChecked();
+    row.connection = m_settings->dbGEN;
+    row.statement = QStringLiteral("REPLACE INTO NAV VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    row.recordPrefix = QStringLiteral("GEN;NAV;+;");
+    row.dbTitle = tr("Nouveau NAVAID");
+    row.dbDoneText = tr("%1 a été modifié/ajouté à la base GEN.db");
+    row.exportTitle = tr("Nouveau NAVAID: export");
+    row.unwritableText = tr("Le fichier d'export pour %1 ne peut pas être enregistré:\n"
+                            "une valeur contient un \";\" ou un retour à la ligne.");
+    row.exportedText = tr("Le fichier d'export pour %1\na été enregistré dans %2");
+    row.exportFailedText = tr("Le fichier d'export pour %1\nn'a pas pu être enregistré dans %2");
+    if (!saveEditedRow(this, row))
         return;
-    }
-
-    if (ui->cbUpdateDB->isChecked()) {
-        QSqlQuery query(QSqlDatabase::database(m_settings->dbGEN));
-        query.prepare(QStringLiteral("REPLACE INTO NAV VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-        for (const QString &value : rowValues(ntyp, nuse))
-            query.addBindValue(value);
-        if (query.exec()) {
-            QMessageBox::information(this, tr("Nouveau NAVAID"),
-                                     tr("%1 a été modifié/ajouté à la base GEN.db").arg(name), QMessageBox::Ok);
-        } else {
-            m_settings->sqlMgr->showError(query);
-        }
-    }
-
-    if (ui->cbSaveCSV->isChecked()) {
-        const QString path = exportRecordPath(name);
-        if (writeCsvAdd(ntyp, nuse)) {
-            QMessageBox::information(this, tr("Nouveau NAVAID: export"),
-                                     tr("Le fichier d'export pour %1\na été enregistré dans %2").arg(name, path),
-                                     QMessageBox::Ok);
-        } else {
-            QMessageBox::warning(this, tr("Nouveau NAVAID: export"),
-                                 tr("Le fichier d'export pour %1\nn'a pas pu être enregistré dans %2")
-                                     .arg(name, path),
-                                 QMessageBox::Ok);
-        }
-    }
 
     m_script = markerScript(ntyp, nuse);
     // Ends the modal run as Accepted without emitting accepted().
@@ -339,10 +299,7 @@ void CDialogNav::on_pbCancel_clicked()
 
 bool CDialogNav::writeCsvAdd(int ntyp, int nuse)
 {
-    const QStringList values = rowValues(ntyp, nuse);
-    if (!recordFieldsWritable(values))
-        return false;
-    return writeExportRecord(ui->leName->text(), QStringLiteral("GEN;NAV;+;") + values.join(QLatin1Char(';')));
+    return writeAdditionRecord(ui->leName->text(), QStringLiteral("GEN;NAV;+;"), rowValues(ntyp, nuse));
 }
 
 QString CDialogNav::markerScript(int ntyp, int nuse) const
@@ -362,7 +319,7 @@ QString CDialogNav::markerScript(int ntyp, int nuse) const
         ? QStringLiteral("<font color=blue><b>VOR %1</b><font color=black><br/>%2<br/>%3 Mhz<br/>%4")
               .arg(htmlText(ui->leIden->text()), htmlText(ui->leName->text()), QString::number(f, 'f', 3), position)
         : QStringLiteral("<font color=blue><b>NDB %1</b><font color=black><br/>%2<br/>%3 Khz<br/>%4")
-              .arg(htmlText(ui->leIden->text()), htmlText(ui->leName->text()), general(f), position);
+              .arg(htmlText(ui->leIden->text()), htmlText(ui->leName->text()), editorNumber(f), position);
     return QStringLiteral("%1(new google.maps.LatLng(%2,%3),%4,%5,%6)")
         .arg(vor ? QStringLiteral("addVORMarker2") : QStringLiteral("addNDBMarker2"), jsDegrees(lat),
              jsLongitude(lon), jsString(ui->leName->text() + QLatin1Char('-') + ui->leUkey->text()),

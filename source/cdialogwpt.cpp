@@ -2,32 +2,14 @@
 #include "ui_cdialogwpt.h"
 
 #include <QEvent>
-#include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
 #include <QVariant>
 
-#include "cdialoglatlon.h"
 #include "cnavglobalvar.h"
-#include "exportrecord.h"
+#include "editorcommon.h"
 #include "geo.h"
 #include "scripttext.h"
-#include "sqlmgr.h"
-
-namespace {
-
-QString general(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
-// A null QString binds as SQL NULL; the columns hold text.
-QString text(const QString &s)
-{
-    return s.isNull() ? QStringLiteral("") : s;
-}
-
-} // namespace
 
 CDialogWpt::CDialogWpt(double lat, double lon, QWidget *parent)
     : QDialog(parent)
@@ -117,13 +99,13 @@ void CDialogWpt::setData(QSqlQuery qry)
     ui->sbLat->setText(qry.value(9).toString());
     ui->sbLon->setText(qry.value(10).toString());
 
-    m_record.stat = text(qry.value(5).toString());
+    m_record.stat = editorText(qry.value(5).toString());
     m_record.wloc = qry.value(6).toInt();
     m_record.walt = qry.value(11).toDouble();
     m_record.wmag = qry.value(12).toDouble();
     m_record.wbrg = qry.value(13).toDouble();
     m_record.wdis = qry.value(14).toDouble();
-    m_record.wnav = text(qry.value(15).toString());
+    m_record.wnav = editorText(qry.value(15).toString());
 }
 
 void CDialogWpt::on_leName_textEdited(QString arg1)
@@ -149,13 +131,7 @@ bool CDialogWpt::eventFilter(QObject *object, QEvent *event)
 {
     if ((object != ui->sbLat && object != ui->sbLon) || event->type() != QEvent::MouseButtonPress)
         return false;
-    CDialogLatLon position(nullptr);
-    position.setLatLon(ui->sbLat->text().toDouble(), ui->sbLon->text().toDouble());
-    if (position.exec() == QDialog::Accepted) {
-        ui->sbLat->setText(QString::number(position.m_lat, 'f', 2));
-        ui->sbLon->setText(QString::number(position.m_lon, 'f', 2));
-        ui->leTile->setText(QString::number(m_settings->globeTileKey(position.m_lat, position.m_lon)));
-    }
+    editPosition(ui->sbLat, ui->sbLon, ui->leTile);
     return false;
 }
 
@@ -192,22 +168,22 @@ int CDialogWpt::usageCode() const
 
 QStringList CDialogWpt::rowValues(int wtyp, int wuse) const
 {
-    return QStringList{text(ui->leTile->text()),
-                       text(ui->leIden->text()),
-                       text(ui->leUkey->text()),
-                       text(ui->leName->text()),
-                       text(ui->cbCtry->currentText()),
-                       text(m_record.stat),
+    return QStringList{editorText(ui->leTile->text()),
+                       editorText(ui->leIden->text()),
+                       editorText(ui->leUkey->text()),
+                       editorText(ui->leName->text()),
+                       editorText(ui->cbCtry->currentText()),
+                       editorText(m_record.stat),
                        QString::number(m_record.wloc),
                        QString::number(wtyp),
                        QString::number(wuse),
-                       text(ui->sbLat->text()),
-                       text(ui->sbLon->text()),
-                       general(m_record.walt),
-                       general(m_record.wmag),
-                       general(m_record.wbrg),
-                       general(m_record.wdis),
-                       text(m_record.wnav)};
+                       editorText(ui->sbLat->text()),
+                       editorText(ui->sbLon->text()),
+                       editorNumber(m_record.walt),
+                       editorNumber(m_record.wmag),
+                       editorNumber(m_record.wbrg),
+                       editorNumber(m_record.wdis),
+                       editorText(m_record.wnav)};
 }
 
 void CDialogWpt::on_pbOK_clicked()
@@ -216,43 +192,23 @@ void CDialogWpt::on_pbOK_clicked()
     const int wuse = usageCode();
     const QString name = ui->leName->text();
 
-    if (ui->cbSaveCSV->isChecked() && !recordFieldsWritable(rowValues(wtyp, wuse))) {
-        QMessageBox::warning(this, tr("Nouveau WAYPOINT: export"),
-                             tr("Le fichier d'export pour %1 ne peut pas être enregistré:\n"
-                                "une valeur contient un \";\" ou un retour à la ligne.")
-                                 .arg(name),
-                             QMessageBox::Ok);
+    EditedRow row;
+    row.name = name;
+    row.values = rowValues(wtyp, wuse);
+    row.updateDb = ui->cbUpdateDB->isChecked();
+    row.saveCsv = ui->cbSaveCSV->isChecked();
+    row.connection = m_settings->dbWPT;
+    row.statement = QStringLiteral("REPLACE INTO WPT VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    row.recordPrefix = QStringLiteral("WPT;WPT;+;");
+    row.dbTitle = tr("Nouveau WAYPOINT");
+    row.dbDoneText = tr("%1 a été modifié/ajouté à la base WPT.db");
+    row.exportTitle = tr("Nouveau WAYPOINT: export");
+    row.unwritableText = tr("Le fichier d'export pour %1 ne peut pas être enregistré:\n"
+                            "une valeur contient un \";\" ou un retour à la ligne.");
+    row.exportedText = tr("Le fichier d'export pour %1\na été enregistré dans %2");
+    row.exportFailedText = tr("Le fichier d'export pour %1\nn'a pas pu être enregistré dans %2");
+    if (!saveEditedRow(this, row))
         return;
-    }
-
-    if (ui->cbUpdateDB->isChecked()) {
-        QSqlQuery query(QSqlDatabase::database(m_settings->dbWPT));
-        query.prepare(QStringLiteral("REPLACE INTO WPT VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-        for (const QString &value : rowValues(wtyp, wuse))
-            query.addBindValue(value);
-        if (query.exec()) {
-            QMessageBox::information(this, tr("Nouveau WAYPOINT"),
-                                     tr("%1 a été modifié/ajouté à la base WPT.db").arg(name),
-                                     QMessageBox::Ok);
-        } else {
-            m_settings->sqlMgr->showError(query);
-        }
-    }
-
-    if (ui->cbSaveCSV->isChecked()) {
-        const QString path = exportRecordPath(name);
-        if (writeCsvAdd(wtyp, wuse)) {
-            QMessageBox::information(this, tr("Nouveau WAYPOINT: export"),
-                                     tr("Le fichier d'export pour %1\na été enregistré dans %2")
-                                         .arg(name, path),
-                                     QMessageBox::Ok);
-        } else {
-            QMessageBox::warning(this, tr("Nouveau WAYPOINT: export"),
-                                 tr("Le fichier d'export pour %1\nn'a pas pu être enregistré dans %2")
-                                     .arg(name, path),
-                                 QMessageBox::Ok);
-        }
-    }
 
     m_script = markerScript(wuse);
     // Ends the modal run as Accepted without emitting accepted().
@@ -267,10 +223,7 @@ void CDialogWpt::on_pbCancel_clicked()
 
 bool CDialogWpt::writeCsvAdd(int wtyp, int wuse)
 {
-    const QStringList values = rowValues(wtyp, wuse);
-    if (!recordFieldsWritable(values))
-        return false;
-    return writeExportRecord(ui->leName->text(), QStringLiteral("WPT;WPT;+;") + values.join(QLatin1Char(';')));
+    return writeAdditionRecord(ui->leName->text(), QStringLiteral("WPT;WPT;+;"), rowValues(wtyp, wuse));
 }
 
 QString CDialogWpt::markerScript(int wuse) const

@@ -131,6 +131,10 @@ private slots:
     void on_actImport_triggered();
 
 private:
+    // What differs between deleting a navaid and a waypoint marker's row.
+    struct MarkerDeletion;
+    void deleteMarkerRow(const QString &title, const MarkerDeletion &kind);
+
     void findSimulatorDirectory();
     void findWorkDirectory();
     void createMapActions();

@@ -11,6 +11,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
+#include <functional>
+
 #include "cdialognav.h"
 #include "cdialogwpt.h"
 #include "cnavglobalvar.h"
@@ -117,109 +119,122 @@ int MainWindow::askDeleteData(const QString &boxTitle, const QString &boxMsg)
     return deletionQuestion(boxTitle, boxMsg, tr("Effacer"), tr("Effacer\n& Exporter"), tr("Annuler"));
 }
 
-void MainWindow::sDelNavFromDB(const QString &title)
+struct MainWindow::MarkerDeletion
+{
+    QString connection;
+    bool (SqlMgr::*select)(QString, bool, QSqlQuery &);
+    int keyColumn;
+    bool (SqlMgr::*remove)(QString, QSqlQuery &);
+    QString pageScript;
+    const char *recordKeyword;
+    const char *recordTable;
+    QString recordColumn;
+    std::function<int(const QString &title)> ask;
+    // Titles and texts, translated by the caller; the %1 and %2 are filled here.
+    QString title;        // missing row, plain deletion
+    QString exportTitle;  // key not exportable, export result
+    QString missingText;
+    QString unexportableText;   // %1 key
+    QString deletedText;        // %1 title
+    QString exportedText;       // %1 name, %2 path
+    QString exportFailedText;   // %1 name
+};
+
+void MainWindow::deleteMarkerRow(const QString &title, const MarkerDeletion &kind)
 {
     if (title.isEmpty())
         return;
     const MarkerTitle marker = splitTitle(title);
-    const QSqlDatabase db = QSqlDatabase::database(m_settings->dbGEN);
+    const QSqlDatabase db = QSqlDatabase::database(kind.connection);
 
     // The lookup also tries ident and name; only a row under this very key
     // is the one the deletion removes.
     QSqlQuery lookup(db);
-    m_settings->sqlMgr->selectNAV(marker.key, true, lookup);
-    if (!lookup.first() || lookup.value(1).toString() != marker.key) {
-        QMessageBox::information(this, tr("Suppression d'un navaid"),
-                                 tr("Le point sélectionné n'existe pas dans la base"), QMessageBox::Ok);
+    (m_settings->sqlMgr->*kind.select)(marker.key, true, lookup);
+    if (!lookup.first() || lookup.value(kind.keyColumn).toString() != marker.key) {
+        QMessageBox::information(this, kind.title, kind.missingText, QMessageBox::Ok);
         return;
     }
 
-    const int answer = askDeleteData(tr("Suppression d'un navaid"),
-                                     tr("Voulez vous effacer définitivement %1 ?").arg(title));
+    const int answer = kind.ask(title);
     if (answer != QMessageBox::Ok && answer != QMessageBox::Save)
         return;
     if (answer == QMessageBox::Save && !deletionKeyExportable(marker.key)) {
-        QMessageBox::information(this, tr("Suppression/export d'un navaid"),
-                                 tr("La clé \"%1\" ne peut pas être exportée (vide, ou contenant \";\" ou un "
-                                    "retour à la ligne).\nRien n'a été effacé.")
-                                     .arg(marker.key),
-                                 QMessageBox::Ok);
+        QMessageBox::information(this, kind.exportTitle, kind.unexportableText.arg(marker.key), QMessageBox::Ok);
         return;
     }
 
     QSqlQuery deletion(db);
-    m_settings->sqlMgr->deleteNAV(marker.key, deletion);
-    runJavaScript(QStringLiteral("delNavaid();theLast == null;"));
+    (m_settings->sqlMgr->*kind.remove)(marker.key, deletion);
+    runJavaScript(kind.pageScript);
 
     if (answer == QMessageBox::Ok) {
-        QMessageBox::information(this, tr("Suppression d'un navaid"), tr("Le navaid %1 a été effacé").arg(title),
-                                 QMessageBox::Ok);
+        QMessageBox::information(this, kind.title, kind.deletedText.arg(title), QMessageBox::Ok);
         return;
     }
     QString path;
-    if (writeExportRecord(marker.name, deletionRecord("GEN", "NAV", fieldsNAV[1].code, marker.key), &path)) {
-        QMessageBox::information(this, tr("Suppression/export d'un navaid"),
-                                 tr("Le navaid %1 a été effacé et enregistrer pour export \ndans %2")
-                                     .arg(marker.name, path),
+    if (writeExportRecord(marker.name,
+                          deletionRecord(kind.recordKeyword, kind.recordTable, kind.recordColumn, marker.key),
+                          &path)) {
+        QMessageBox::information(this, kind.exportTitle, kind.exportedText.arg(marker.name, path),
                                  QMessageBox::Ok);
     } else {
-        QMessageBox::information(this, tr("Suppression/export d'un navaid"),
-                                 tr("Le navaid %1 a été effacé mais l'export à échoué").arg(marker.name),
+        QMessageBox::information(this, kind.exportTitle, kind.exportFailedText.arg(marker.name),
                                  QMessageBox::Ok);
     }
 }
 
+void MainWindow::sDelNavFromDB(const QString &title)
+{
+    MarkerDeletion kind;
+    kind.connection = m_settings->dbGEN;
+    kind.select = &SqlMgr::selectNAV;
+    kind.keyColumn = 1;
+    kind.remove = &SqlMgr::deleteNAV;
+    kind.pageScript = QStringLiteral("delNavaid();theLast == null;");
+    kind.recordKeyword = "GEN";
+    kind.recordTable = "NAV";
+    kind.recordColumn = fieldsNAV[1].code;
+    kind.ask = [this](const QString &t) {
+        return askDeleteData(tr("Suppression d'un navaid"), tr("Voulez vous effacer définitivement %1 ?").arg(t));
+    };
+    kind.title = tr("Suppression d'un navaid");
+    kind.exportTitle = tr("Suppression/export d'un navaid");
+    kind.missingText = tr("Le point sélectionné n'existe pas dans la base");
+    kind.unexportableText = tr("La clé \"%1\" ne peut pas être exportée (vide, ou contenant \";\" ou un "
+                               "retour à la ligne).\nRien n'a été effacé.");
+    kind.deletedText = tr("Le navaid %1 a été effacé");
+    kind.exportedText = tr("Le navaid %1 a été effacé et enregistrer pour export \ndans %2");
+    kind.exportFailedText = tr("Le navaid %1 a été effacé mais l'export à échoué");
+    deleteMarkerRow(title, kind);
+}
+
 void MainWindow::sDelWptFromDB(const QString &title)
 {
-    if (title.isEmpty())
-        return;
-    const MarkerTitle marker = splitTitle(title);
-    const QSqlDatabase db = QSqlDatabase::database(m_settings->dbWPT);
-
-    QSqlQuery lookup(db);
-    m_settings->sqlMgr->selectWPT(marker.key, true, lookup);
-    if (!lookup.first() || lookup.value(2).toString() != marker.key) {
-        QMessageBox::information(this, tr("Suppression d'un waypoint"),
-                                 tr("Le waypoint sélectionné n'existe pas dans la base"), QMessageBox::Ok);
-        return;
-    }
-
+    MarkerDeletion kind;
+    kind.connection = m_settings->dbWPT;
+    kind.select = &SqlMgr::selectWPT;
+    kind.keyColumn = 2;
+    kind.remove = &SqlMgr::deleteWPT;
+    kind.pageScript = QStringLiteral("delWaypoint();theLast == null;");
+    kind.recordKeyword = "WPT";
+    kind.recordTable = "WPT";
+    kind.recordColumn = fieldsWPT[2].code;
     // This box keeps its main text and buttons untranslated.
-    const int answer = deletionQuestion(QStringLiteral("Suppression d'un waypoint"),
-                                        tr("Voulez vous effacer définitivement %1 ?").arg(title),
-                                        QStringLiteral("Effacer"), QStringLiteral("Effacer\n& Exporter"),
-                                        QStringLiteral("Annuler"));
-    if (answer != QMessageBox::Ok && answer != QMessageBox::Save)
-        return;
-    if (answer == QMessageBox::Save && !deletionKeyExportable(marker.key)) {
-        QMessageBox::information(this, tr("Suppression d'un waypoint"),
-                                 tr("La clé \"%1\" ne peut pas être exportée (vide, ou contenant \";\" ou un "
-                                    "retour à la ligne).\nRien n'a été effacé.")
-                                     .arg(marker.key),
-                                 QMessageBox::Ok);
-        return;
-    }
-
-    QSqlQuery deletion(db);
-    m_settings->sqlMgr->deleteWPT(marker.key, deletion);
-    runJavaScript(QStringLiteral("delWaypoint();theLast == null;"));
-
-    if (answer == QMessageBox::Ok) {
-        QMessageBox::information(this, tr("Suppression d'un waypoint"), tr("Le waypoint %1 a été effacé").arg(title),
-                                 QMessageBox::Ok);
-        return;
-    }
-    QString path;
-    if (writeExportRecord(marker.name, deletionRecord("WPT", "WPT", fieldsWPT[2].code, marker.key), &path)) {
-        QMessageBox::information(this, tr("Suppression d'un waypoint"),
-                                 tr("Le waypoint %1 a été effacé et enregistrer pour export \ndans %2")
-                                     .arg(marker.name, path),
-                                 QMessageBox::Ok);
-    } else {
-        QMessageBox::information(this, tr("Suppression d'un waypoint"),
-                                 tr("Le waypoint %1 a été effacé mais l'export à échoué").arg(marker.name),
-                                 QMessageBox::Ok);
-    }
+    kind.ask = [](const QString &t) {
+        return deletionQuestion(QStringLiteral("Suppression d'un waypoint"),
+                                tr("Voulez vous effacer définitivement %1 ?").arg(t), QStringLiteral("Effacer"),
+                                QStringLiteral("Effacer\n& Exporter"), QStringLiteral("Annuler"));
+    };
+    kind.title = tr("Suppression d'un waypoint");
+    kind.exportTitle = tr("Suppression d'un waypoint");
+    kind.missingText = tr("Le waypoint sélectionné n'existe pas dans la base");
+    kind.unexportableText = tr("La clé \"%1\" ne peut pas être exportée (vide, ou contenant \";\" ou un "
+                               "retour à la ligne).\nRien n'a été effacé.");
+    kind.deletedText = tr("Le waypoint %1 a été effacé");
+    kind.exportedText = tr("Le waypoint %1 a été effacé et enregistrer pour export \ndans %2");
+    kind.exportFailedText = tr("Le waypoint %1 a été effacé mais l'export à échoué");
+    deleteMarkerRow(title, kind);
 }
 
 bool MainWindow::delSIDSTAR(QTreeWidgetItem *sidstar, bool sid)

@@ -75,6 +75,9 @@ QString planMapScript(const QList<CFpWaypoint *> &points)
 {
     QStringList commands{QStringLiteral("clearFP()")};
     for (const CFpWaypoint *p : points) {
+        // A nan or inf position would be a script error in the page.
+        if (!isSendablePosition(p->latitude, p->longitude))
+            continue;
         commands << QStringLiteral("addPointToFp(new google.maps.LatLng(") + jsDegrees(p->latitude)
                         + QLatin1Char(',') + jsDegrees(foldLongitudeArcsec(p->longitude))
                         + QStringLiteral("),") + jsString(p->name) + QLatin1Char(')');

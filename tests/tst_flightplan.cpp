@@ -4,6 +4,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 #include "aircraftrecord.h"
 #include "cflightplan.h"
 #include "cnavglobalvar.h"
@@ -349,6 +351,22 @@ private slots:
         // The next save goes on from the version read.
         QVERIFY(plan.saveFpl("AGAIN.fpl"));
         QCOMPARE(plan.m_version, 8);
+    }
+
+    void unreadablePositionsStayOffTheMap()
+    {
+        SimFolder sim;
+        m_env.dir = sim.tmp.path();
+        sim.write("Flightplan/odd.fpl", "<wpnt>\nuswp\n<name>\nA\n<llps>\nnan,inf,0\n"
+                                        "<wpnt>\nuswp\n<name>\nB\n<llps>\n36000,72000,0\n"
+                                        "<wpnt>\nuswp\n<name>\nC\n<llps>\n-inf,3600,0\n");
+        CFlightPlan plan(nullptr, 0, &m_env);
+        QVERIFY(plan.readFplFile(sim.path("Flightplan/odd.fpl")));
+        QCOMPARE(plan.m_points.size(), 3);
+        QVERIFY(std::isnan(plan.m_points[0]->latitude));
+        QCOMPARE(plan.mapScript(), QStringLiteral("clearFP();"
+                                                  "addPointToFp(new google.maps.LatLng(10.00000,20.00000),\"B\");"
+                                                  "pushFP();"));
     }
 
     void loadFplAsksForTheFile()

@@ -27,6 +27,7 @@
 #include "modaldialog.h"
 #include "podwriter.h"
 #include "simtree.h"
+#include "windowfixture.h"
 #include "ui_mainwindow.h"
 
 namespace {
@@ -107,20 +108,17 @@ private slots:
     void debugLogLines();
 
 private:
-    QString m_startDir;
+    WindowTestState m_state;
 };
 
 void TestMainWindow::init()
 {
-    m_startDir = QDir::currentPath();
+    m_state.save();
 }
 
 void TestMainWindow::cleanup()
 {
-    QDir::setCurrent(m_startDir);
-    // Each case's databases live in its own temporary tree.
-    for (const QString &name : QSqlDatabase::connectionNames())
-        QSqlDatabase::removeDatabase(name);
+    m_state.restore();
 }
 
 void TestMainWindow::constructionWithoutDialog()

@@ -22,6 +22,7 @@
 #include "mainwindow.h"
 #include "modaldialog.h"
 #include "simtree.h"
+#include "windowfixture.h"
 
 namespace {
 
@@ -165,16 +166,11 @@ class TestMapEdit : public QObject
 {
     Q_OBJECT
 
-    QString m_startDir;
+    WindowTestState m_state;
 
 private slots:
-    void init() { m_startDir = QDir::currentPath(); }
-    void cleanup()
-    {
-        QDir::setCurrent(m_startDir);
-        for (const QString &name : QSqlDatabase::connectionNames())
-            QSqlDatabase::removeDatabase(name);
-    }
+    void init() { m_state.save(); }
+    void cleanup() { m_state.restore(); }
 
     void newPointPosition_data();
     void newPointPosition();

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "planwindow.h"
+#include "windowfixture.h"
 
 namespace {
 
@@ -58,16 +59,11 @@ class TestPlanEdit : public QObject
 {
     Q_OBJECT
 
-    QString m_startDir;
+    WindowTestState m_state;
 
 private slots:
-    void init() { m_startDir = QDir::currentPath(); }
-    void cleanup()
-    {
-        QDir::setCurrent(m_startDir);
-        for (const QString &name : QSqlDatabase::connectionNames())
-            QSqlDatabase::removeDatabase(name);
-    }
+    void init() { m_state.save(); }
+    void cleanup() { m_state.restore(); }
 
     void airportIntoEmptyPlan();
     void unknownTitlesChangeNothing_data();

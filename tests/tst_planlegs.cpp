@@ -3,6 +3,7 @@
 #include <QTableWidget>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -129,6 +130,23 @@ private slots:
                                 "addPointToFp(new google.maps.LatLng(-1.25000,-170.00000),\"C:\\\\dir\\nnext %1\");"
                                 "addPointToFp(new google.maps.LatLng(0.00000,-0.00278),\"\");"
                                 "pushFP();"));
+    }
+
+    void mapScriptSkipsUnreadablePositions()
+    {
+        Points pts;
+        pts.add(deg(10), deg(20))->name = "A";
+        pts.add(std::nan(""), deg(20))->name = "lat nan";
+        pts.add(deg(10), std::numeric_limits<double>::infinity())->name = "lon inf";
+        pts.add(-std::numeric_limits<double>::infinity(), std::nan(""))->name = "both";
+        pts.add(deg(11), deg(21))->name = "B";
+        const QString script = planMapScript(pts.list);
+        QCOMPARE(script, QStringLiteral("clearFP();"
+                                        "addPointToFp(new google.maps.LatLng(10.00000,20.00000),\"A\");"
+                                        "addPointToFp(new google.maps.LatLng(11.00000,21.00000),\"B\");"
+                                        "pushFP();"));
+        QVERIFY(!script.contains("nan", Qt::CaseInsensitive));
+        QVERIFY(!script.contains("inf", Qt::CaseInsensitive));
     }
 
     void grid()

@@ -10,6 +10,7 @@
 
 #include "cfpwaypoint.h"
 #include "planwindow.h"
+#include "windowfixture.h"
 #include "sidstar.h"
 #include "sqlmgr.h"
 
@@ -96,16 +97,11 @@ class TestSidStar : public QObject
 {
     Q_OBJECT
 
-    QString m_startDir;
+    WindowTestState m_state;
 
 private slots:
-    void init() { m_startDir = QDir::currentPath(); }
-    void cleanup()
-    {
-        QDir::setCurrent(m_startDir);
-        for (const QString &name : QSqlDatabase::connectionNames())
-            QSqlDatabase::removeDatabase(name);
-    }
+    void init() { m_state.save(); }
+    void cleanup() { m_state.restore(); }
 
     void pointType_data();
     void pointType();
