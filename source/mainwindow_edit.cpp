@@ -164,8 +164,11 @@ void MainWindow::deleteMarkerRow(const QString &title, const MarkerDeletion &kin
         return;
     }
 
+    // A failed deletion has shown its SQL error; the marker, the report and
+    // the record would tell of a deletion that did not happen.
     QSqlQuery deletion(db);
-    (m_settings->sqlMgr->*kind.remove)(marker.key, deletion);
+    if (!(m_settings->sqlMgr->*kind.remove)(marker.key, deletion))
+        return;
     runJavaScript(kind.pageScript);
 
     if (answer == QMessageBox::Ok) {
@@ -258,7 +261,8 @@ bool MainWindow::delSIDSTAR(QTreeWidgetItem *sidstar, bool sid)
     // Every procedure of that name goes, at every airport: the deletion
     // record can name only one column, and must repeat exactly this.
     QSqlQuery deletion(QSqlDatabase::database(m_settings->dbROUTE));
-    m_settings->sqlMgr->deleteSIDSTARByStrm(name, deletion);
+    if (!m_settings->sqlMgr->deleteSIDSTARByStrm(name, deletion))
+        return false;
     clearSidStarOnMap();
 
     if (answer == QMessageBox::Ok) {
@@ -299,7 +303,8 @@ void MainWindow::delAllSIDSTAR(const QString &aptKey)
     }
 
     QSqlQuery deletion(QSqlDatabase::database(m_settings->dbROUTE));
-    m_settings->sqlMgr->deleteSIDSTARBySapt(aptKey, deletion);
+    if (!m_settings->sqlMgr->deleteSIDSTARBySapt(aptKey, deletion))
+        return;
     clearSidStarOnMap();
 
     if (answer == QMessageBox::Ok) {

@@ -184,6 +184,8 @@ private slots:
     void deleteSameNameReplacesExport();
     void deleteWaypoint_data();
     void deleteWaypoint();
+    void deleteFailureReportsNothing_data();
+    void deleteFailureReportsNothing();
     void deleteNotFound_data();
     void deleteNotFound();
     void deleteEmptyTitle();
@@ -191,6 +193,8 @@ private slots:
     void deleteProcedure_data();
     void deleteProcedure();
     void deleteProcedureNeedsOneSelection();
+    void deleteProcedureFailureReportsNothing_data();
+    void deleteProcedureFailureReportsNothing();
     void deleteProcedureFromFilledDock();
     void deleteAllProcedures_data();
     void deleteAllProcedures();
@@ -463,6 +467,51 @@ void TestMapEdit::deleteSameNameReplacesExport()
     QCOMPARE(w.calls(), (QStringList{QStringLiteral("delNavaid()"), QStringLiteral("delNavaid()")}));
 }
 
+void TestMapEdit::deleteFailureReportsNothing_data()
+{
+    QTest::addColumn<bool>("navaid");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("navaid, delete") << true << int(QMessageBox::Ok);
+    QTest::newRow("navaid, delete and export") << true << int(QMessageBox::Save);
+    QTest::newRow("waypoint, delete") << false << int(QMessageBox::Ok);
+    QTest::newRow("waypoint, delete and export") << false << int(QMessageBox::Save);
+}
+
+// A row that is found but cannot be deleted: only the SQL error shows; the
+// marker stays, no success is reported and no deletion record is written.
+void TestMapEdit::deleteFailureReportsNothing()
+{
+    QFETCH(bool, navaid);
+    QFETCH(int, answer);
+    EditWindow w;
+    QVERIFY(w.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    const QString connection = navaid ? w.settings->dbGEN : w.settings->dbWPT;
+    const QString table = navaid ? QStringLiteral("NAV") : QStringLiteral("WPT");
+    const QString key = navaid ? QStringLiteral("FR1QTA1") : QStringLiteral("QTWPTFR");
+    const QString name = navaid ? QStringLiteral("QTA") : QStringLiteral("QTWPT");
+    QSqlDatabase db = QSqlDatabase::database(connection);
+    QVERIFY(FixtureDb::insertRow(db, table, navaid ? navRow(key, name) : wptRow(key, name)));
+    QSqlQuery trigger(db);
+    QVERIFY(trigger.exec(
+        QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'kept'); END").arg(table)));
+
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::StandardButton(answer));
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    if (navaid)
+        w.window()->sDelNavFromDB(name + QLatin1Char('-') + key);
+    else
+        w.window()->sDelWptFromDB(name + QLatin1Char('-') + key);
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dialogs.seenCount(), 2);
+    QCOMPARE(dialogs.seen().at(1).title, QStringLiteral("SQL Error"));
+    QCOMPARE(countWhere(connection, table, QStringLiteral("ukey"), key), 1);
+    QCOMPARE(w.calls(), QStringList());
+    QVERIFY(!QFile::exists(data.file(name)));
+}
+
 void TestMapEdit::deleteWaypoint_data()
 {
     QTest::addColumn<int>("answer");
@@ -713,6 +762,54 @@ void TestMapEdit::deleteProcedure()
     QCOMPARE(tree->topLevelItem(0)->text(0), deleted ? QStringLiteral("QTLAT2B") : QStringLiteral("QTOKR1A"));
     QCOMPARE(w.calls(), deleted ? QStringList{QStringLiteral("clearSS()")} : QStringList());
     QCOMPARE(ExportFolder::read(file), record);
+}
+
+void TestMapEdit::deleteProcedureFailureReportsNothing_data()
+{
+    QTest::addColumn<bool>("allOfAirport");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("procedure, delete") << false << int(QMessageBox::Ok);
+    QTest::newRow("procedure, delete and export") << false << int(QMessageBox::Save);
+    QTest::newRow("airport, delete") << true << int(QMessageBox::Ok);
+    QTest::newRow("airport, delete and export") << true << int(QMessageBox::Save);
+}
+
+// Rows that cannot be deleted: only the SQL error shows; the map and the
+// dock keep the procedure and no deletion record is written.
+void TestMapEdit::deleteProcedureFailureReportsNothing()
+{
+    QFETCH(bool, allOfAirport);
+    QFETCH(int, answer);
+    EditWindow w;
+    QVERIFY(w.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    QSqlDatabase route = QSqlDatabase::database(w.settings->dbROUTE);
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K1", "LFPO", "QTOKR1A")));
+    QSqlQuery trigger(route);
+    QVERIFY(trigger.exec(
+        QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON SIDSTAR BEGIN SELECT RAISE(ABORT, 'kept'); END")));
+    auto *tree = w.child<QTreeWidget>("treeWSid");
+    tree->clear();
+    auto *item = new QTreeWidgetItem(tree, QStringList{QStringLiteral("QTOKR1A")});
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    item->setSelected(true);
+
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::StandardButton(answer));
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    if (allOfAirport)
+        w.window()->delAllSIDSTAR(QStringLiteral("LFPO"));
+    else
+        w.child<QPushButton>("pbDelSID")->click();
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dialogs.seenCount(), 2);
+    QCOMPARE(dialogs.seen().at(1).title, QStringLiteral("SQL Error"));
+    QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("sapt"), QStringLiteral("LFPO")),
+             1);
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QCOMPARE(w.calls(), QStringList());
+    QVERIFY(!QFile::exists(data.file(allOfAirport ? QStringLiteral("LFPO") : QStringLiteral("QTOKR1A"))));
 }
 
 void TestMapEdit::deleteProcedureNeedsOneSelection()
