@@ -134,6 +134,7 @@ private:
     // What differs between deleting a navaid and a waypoint marker's row.
     struct MarkerDeletion;
     void deleteMarkerRow(const QString &title, const MarkerDeletion &kind);
+    bool deletionAgreed(int answer, const QString &key, const QString &exportTitle);
 
     void findSimulatorDirectory();
     void findWorkDirectory();

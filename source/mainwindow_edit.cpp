@@ -114,6 +114,23 @@ void MainWindow::sAddWptToDB(const QString &title, double latD, double lonD)
 
 // Deletions.
 
+// True when the deletion may go on: the user chose to delete, and a key that
+// is to be exported can stand in a deletion record.
+bool MainWindow::deletionAgreed(int answer, const QString &key, const QString &exportTitle)
+{
+    if (answer != QMessageBox::Ok && answer != QMessageBox::Save)
+        return false;
+    if (answer == QMessageBox::Save && !deletionKeyExportable(key)) {
+        QMessageBox::information(this, exportTitle,
+                                 tr("La clé \"%1\" ne peut pas être exportée (vide, ou contenant \";\" ou un "
+                                    "retour à la ligne).\nRien n'a été effacé.")
+                                     .arg(key),
+                                 QMessageBox::Ok);
+        return false;
+    }
+    return true;
+}
+
 int MainWindow::askDeleteData(const QString &boxTitle, const QString &boxMsg)
 {
     return deletionQuestion(boxTitle, boxMsg, tr("Effacer"), tr("Effacer\n& Exporter"), tr("Annuler"));
@@ -134,7 +151,6 @@ struct MainWindow::MarkerDeletion
     QString title;        // missing row, plain deletion
     QString exportTitle;  // key not exportable, export result
     QString missingText;
-    QString unexportableText;   // %1 key
     QString deletedText;        // %1 title
     QString exportedText;       // %1 name, %2 path
     QString exportFailedText;   // %1 name
@@ -157,12 +173,8 @@ void MainWindow::deleteMarkerRow(const QString &title, const MarkerDeletion &kin
     }
 
     const int answer = kind.ask(title);
-    if (answer != QMessageBox::Ok && answer != QMessageBox::Save)
+    if (!deletionAgreed(answer, marker.key, kind.exportTitle))
         return;
-    if (answer == QMessageBox::Save && !deletionKeyExportable(marker.key)) {
-        QMessageBox::information(this, kind.exportTitle, kind.unexportableText.arg(marker.key), QMessageBox::Ok);
-        return;
-    }
 
     // A failed deletion has shown its SQL error; the marker, the report and
     // the record would tell of a deletion that did not happen.
@@ -204,8 +216,6 @@ void MainWindow::sDelNavFromDB(const QString &title)
     kind.title = tr("Suppression d'un navaid");
     kind.exportTitle = tr("Suppression/export d'un navaid");
     kind.missingText = tr("Le point sélectionné n'existe pas dans la base");
-    kind.unexportableText = tr("La clé \"%1\" ne peut pas être exportée (vide, ou contenant \";\" ou un "
-                               "retour à la ligne).\nRien n'a été effacé.");
     kind.deletedText = tr("Le navaid %1 a été effacé");
     kind.exportedText = tr("Le navaid %1 a été effacé et enregistrer pour export \ndans %2");
     kind.exportFailedText = tr("Le navaid %1 a été effacé mais l'export à échoué");
@@ -232,8 +242,6 @@ void MainWindow::sDelWptFromDB(const QString &title)
     kind.title = tr("Suppression d'un waypoint");
     kind.exportTitle = tr("Suppression d'un waypoint");
     kind.missingText = tr("Le waypoint sélectionné n'existe pas dans la base");
-    kind.unexportableText = tr("La clé \"%1\" ne peut pas être exportée (vide, ou contenant \";\" ou un "
-                               "retour à la ligne).\nRien n'a été effacé.");
     kind.deletedText = tr("Le waypoint %1 a été effacé");
     kind.exportedText = tr("Le waypoint %1 a été effacé et enregistrer pour export \ndans %2");
     kind.exportFailedText = tr("Le waypoint %1 a été effacé mais l'export à échoué");
@@ -247,16 +255,8 @@ bool MainWindow::delSIDSTAR(QTreeWidgetItem *sidstar, bool sid)
     const QString name = sidstar->text(0);
     const int answer =
         askDeleteData(tr("Effacer un SID/STAR"), tr("Voulez vous effacer le SID/STAR %1 ?").arg(name));
-    if (answer != QMessageBox::Ok && answer != QMessageBox::Save)
+    if (!deletionAgreed(answer, name, tr("Suppression/export d'un SIDSTAR")))
         return false;
-    if (answer == QMessageBox::Save && !deletionKeyExportable(name)) {
-        QMessageBox::information(this, tr("Suppression/export d'un SIDSTAR"),
-                                 tr("La clé \"%1\" ne peut pas être exportée (vide, ou contenant \";\" ou un "
-                                    "retour à la ligne).\nRien n'a été effacé.")
-                                     .arg(name),
-                                 QMessageBox::Ok);
-        return false;
-    }
 
     // Every procedure of that name goes, at every airport: the deletion
     // record can name only one column, and must repeat exactly this.
@@ -291,16 +291,8 @@ void MainWindow::delAllSIDSTAR(const QString &aptKey)
 {
     const int answer = askDeleteData(tr("Effacer les SID/STAR"),
                                      tr("Voulez vous effacer tous les SID/STAR de %1 ?").arg(aptKey));
-    if (answer != QMessageBox::Ok && answer != QMessageBox::Save)
+    if (!deletionAgreed(answer, aptKey, tr("Suppression/export d'un SIDSTAR")))
         return;
-    if (answer == QMessageBox::Save && !deletionKeyExportable(aptKey)) {
-        QMessageBox::information(this, tr("Suppression/export d'un SIDSTAR"),
-                                 tr("La clé \"%1\" ne peut pas être exportée (vide, ou contenant \";\" ou un "
-                                    "retour à la ligne).\nRien n'a été effacé.")
-                                     .arg(aptKey),
-                                 QMessageBox::Ok);
-        return;
-    }
 
     QSqlQuery deletion(QSqlDatabase::database(m_settings->dbROUTE));
     if (!m_settings->sqlMgr->deleteSIDSTARBySapt(aptKey, deletion))
