@@ -154,13 +154,12 @@ void TestAirways::choice()
 
     QWidget parent;
     ModalDialogHelper dialogs;
-    dialogs.arm();
     if (answer == "cancel")
-        dialogs.answerReject();
+        dialogs.answerReject(QStringLiteral("Liste des voies passant par le point"));
     else if (!answer.isEmpty())
-        dialogs.answerInputItem(answer);
+        dialogs.answerInputItem(answer, QStringLiteral("Liste des voies passant par le point"));
     if (!info.isEmpty())
-        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("n'appartient à aucune voie aérienne"));
 
     QCOMPARE(chooseAirwayThroughPoint(&parent, connection, wptTitle, navTitle), chosen);
 
@@ -192,7 +191,7 @@ void TestAirways::choiceOffersTheRoutesInRowOrder()
         if (auto *box = dialog->findChild<QComboBox *>())
             current = box->currentIndex();
         dialog->reject();
-    });
+    }, QStringLiteral("Liste des voies passant par le point"));
     QCOMPARE(chooseAirwayThroughPoint(&parent, routeConn, "PGS-PGSFR", ""), QString());
     QCOMPARE(offered, QStringList({"UN857", "UM616"}));
     QCOMPARE(current, 0);
@@ -216,8 +215,8 @@ void TestAirways::routeGoneBeforeTheChoice()
         } else {
             w->close();
         }
-    });
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    }, QStringLiteral("Liste des voies passant par le point"));
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("n'appartient à aucune voie aérienne"));
     QCOMPARE(chooseAirwayThroughPoint(&parent, routeConn, "GONE-1", ""), QString());
     QCOMPARE(dialogs.seenCount(), 2);
     QCOMPARE(dialogs.seen().at(1).text, QString("Le point GONE n'appartient à aucune voie aérienne"));

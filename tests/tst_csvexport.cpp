@@ -57,18 +57,19 @@ QVariantMap row(FixtureDb::Kind kind, const QString &table, int seed, const QVar
     return r;
 }
 
-// Imports path into the fixture, all boxes answered (whole-table deletions confirmed).
-bool importInto(CsvImportFixture &f, const QString &path, int boxes)
+// Imports path into the fixture, the boxes (named by a piece of their text) answered Ok:
+// whole-table deletions confirmed.
+bool importInto(CsvImportFixture &f, const QString &path, const QStringList &boxes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     ModalDialogHelper dialogs;
-    for (int i = 0; i < boxes; ++i)
-        dialogs.answerMessageBox(QMessageBox::Ok);
+    for (const QString &box : boxes)
+        dialogs.answerMessageBox(QMessageBox::Ok, box);
     CIODataBase io;
     const bool ok = io.importDB(file, &f.settings);
-    if (!ok || !dialogs.problems().isEmpty() || dialogs.seenCount() != boxes) {
+    if (!ok || !dialogs.problems().isEmpty() || dialogs.seenCount() != boxes.size()) {
         for (const auto &s : dialogs.seen())
             qWarning() << "import box" << s.title << s.text;
         qWarning() << dialogs.problems();
@@ -104,7 +105,7 @@ void TestCsvExport::navFileLayout()
     QVERIFY(insertRows(f.db(FixtureDb::GEN), FixtureDb::GEN, "NAV",
                        {row(FixtureDb::GEN, "NAV", 1), row(FixtureDb::GEN, "NAV", 2), row(FixtureDb::GEN, "NAV", 3)}));
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("NAVAID ont été exportés"));
     CIODataBase io;
     const QString out = f.path("nav.csv");
     QVERIFY(io.exportAllNAV(f.name(FixtureDb::GEN), out));
@@ -145,11 +146,13 @@ void TestCsvExport::roundTrip()
     CIODataBase io;
     const QString out = from.path("export.csv");
     auto dialogs = std::make_unique<ModalDialogHelper>();
-    dialogs->answerMessageBox(QMessageBox::Ok);
+    const bool table = what == "NAV" || what == "WPT";
+    dialogs->answerMessageBox(QMessageBox::Ok, table ? QStringLiteral("ont été exportés")
+                                                     : QStringLiteral("a été enregistré dans"));
 
     struct Table { FixtureDb::Kind kind; QString name; QString order; };
     QList<Table> compared;
-    int importBoxes = 1;
+    QStringList importBoxes{"Importation terminée"};
 
     if (what == "NAV" || what == "WPT") {
         const FixtureDb::Kind kind = what == "NAV" ? FixtureDb::GEN : FixtureDb::WPT;
@@ -162,7 +165,7 @@ void TestCsvExport::roundTrip()
         QVERIFY(what == "NAV" ? io.exportAllNAV(from.name(kind), out) : io.exportAllWPT(from.name(kind), out));
         // What the file clears is really cleared: a row only the target had is gone.
         QVERIFY(FixtureDb::insertRow(to.db(kind), what, row(kind, what, 9)));
-        importBoxes = 2; // the whole-table question, then the summary
+        importBoxes.prepend("Vous allez effacer la totalité"); // the whole-table question first
         compared << Table{kind, what, "ukey"};
     } else if (what == "M3D") {
         const auto k = FixtureDb::M3D;
@@ -175,7 +178,6 @@ void TestCsvExport::roundTrip()
                            {row(k, "TEXTURE", 1, {{"xname", "bark"}, {"tex", QByteArray("\x00\x01\x02", 3)}}),
                             row(k, "TEXTURE", 2, {{"xname", "leaf"}})}));
         QVERIFY(io.exportM3D(from.name(k), "tree.smf", out));
-        importBoxes = 1;
         compared << Table{k, "MOD", "name"} << Table{k, "TEXTURE", "xname"};
         // The third model was not asked for.
         QVERIFY(FixtureDb::insertRow(to.db(k), "MOD", row(k, "MOD", 3, {{"name", "zother"}})));
@@ -194,7 +196,7 @@ void TestCsvExport::roundTrip()
     }
     QVERIFY2(dialogs->problems().isEmpty(), qPrintable(dialogs->problems().join('\n')));
     QCOMPARE(dialogs->seenCount(), 1);
-    dialogs.reset(); // one watcher at a time
+    dialogs.reset(); // its answer used; the import has its own helper
     QVERIFY(importInto(to, out, importBoxes));
 
     for (const Table &t : compared) {
@@ -226,7 +228,6 @@ void TestCsvExport::emptyTableTouchesNothing()
     CsvImportFixture f;
     QVERIFY(f.writeFile("keep.csv", "old"));
     ModalDialogHelper dialogs;
-    dialogs.arm();
     CIODataBase io;
     QVERIFY(!io.exportAllNAV(f.name(FixtureDb::GEN), f.path("keep.csv")));
     QVERIFY(!io.exportAllWPT(f.name(FixtureDb::WPT), f.path("keep.csv")));
@@ -240,7 +241,7 @@ void TestCsvExport::existingFileKeptOnNo()
     QVERIFY(FixtureDb::insertRow(f.db(FixtureDb::WPT), "WPT", row(FixtureDb::WPT, "WPT", 1)));
     QVERIFY(f.writeFile("keep.csv", "old"));
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::No);
+    dialogs.answerMessageBox(QMessageBox::No, QStringLiteral("existe déja"));
     CIODataBase io;
     QVERIFY(!io.exportAllWPT(f.name(FixtureDb::WPT), f.path("keep.csv")));
     QCOMPARE(titlesOf(dialogs), QStringList{"Attention"});
@@ -254,7 +255,7 @@ void TestCsvExport::openFailureIsReported()
     CsvImportFixture f;
     QVERIFY(FixtureDb::insertRow(f.db(FixtureDb::GEN), "NAV", row(FixtureDb::GEN, "NAV", 1)));
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Impossible d'ouvrir le fichier"));
     CIODataBase io;
     const QString out = f.path("no/such/folder/nav.csv");
     QVERIFY(!io.exportAllNAV(f.name(FixtureDb::GEN), out));
@@ -271,8 +272,8 @@ void TestCsvExport::writeFailureIsReported()
     for (int seed = 1; seed <= 50; ++seed)
         QVERIFY(FixtureDb::insertRow(f.db(FixtureDb::GEN), "NAV", row(FixtureDb::GEN, "NAV", seed)));
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Yes); // "/dev/full" exists: overwrite it
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Yes, QStringLiteral("existe déja")); // "/dev/full" exists: overwrite it
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Erreur d'écriture"));
     CIODataBase io;
     QVERIFY(!io.exportAllNAV(f.name(FixtureDb::GEN), "/dev/full"));
     QCOMPARE(titlesOf(dialogs), (QStringList{"Attention", "Erreur CSV"}));
@@ -296,8 +297,8 @@ void TestCsvExport::valueWithSeparatorIsRefused()
     QVERIFY(insertRows(f.db(k), k, "NAV",
                        {row(k, "NAV", 1), row(k, "NAV", 2, {{"name", name}}), row(k, "NAV", 3)}));
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Ces enregistrements contiennent"));
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("NAVAID ont été exportés"));
     CIODataBase io;
     QVERIFY(io.exportAllNAV(f.name(k), f.path("nav.csv")));
     QCOMPARE(titlesOf(dialogs), (QStringList{"Erreur CSV", "Exportation"}));
@@ -317,8 +318,8 @@ void TestCsvExport::modelFile()
                                           {"vtab", QByteArray("\x0a\xff", 2)}})}));
     QVERIFY(f.writeFile("house.csv", "old"));
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Yes);
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Yes, QStringLiteral("existe déja"));
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été enregistré dans"));
     CIODataBase io;
     QVERIFY(io.exportM3D(f.name(k), "house", f.path("house.csv")));
     QCOMPARE(titlesOf(dialogs), (QStringList{"Attention", ""}));
@@ -340,7 +341,7 @@ void TestCsvExport::modelNotFound()
 {
     CsvImportFixture f;
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Impossible de trouver l'objet"));
     CIODataBase io;
     QVERIFY(!io.exportM3D(f.name(FixtureDb::M3D), "ghost", f.path("g.csv")));
     QCOMPARE(titlesOf(dialogs), QStringList{"Erreur SQL"});
@@ -356,7 +357,7 @@ void TestCsvExport::modelNameWithSeparatorIsRefused()
     const auto k = FixtureDb::M3D;
     QVERIFY(FixtureDb::insertRow(f.db(k), "MOD", row(k, "MOD", 1, {{"name", "a;b"}})));
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("de la table MOD contient"));
     CIODataBase io;
     QVERIFY(!io.exportM3D(f.name(k), "a;b", f.path("m.csv")));
     QCOMPARE(titlesOf(dialogs), QStringList{"Erreur CSV"});
@@ -373,7 +374,7 @@ void TestCsvExport::projectFile()
                         row(k, "FNM", 3, {{"scene", "p"}, {"scnno", 8}})}));
     QVERIFY(FixtureDb::insertRow(f.db(k), "OBJ", row(k, "OBJ", 1, {{"scn", "4"}})));
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été enregistré dans"));
     CIODataBase io;
     QVERIFY(io.exportOBJ(f.name(k), QDir(f.dir()), "p", f.path("p.csv")));
     QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("Le projet 3D p a été enregistré dans %1").arg(f.path("p.csv")));

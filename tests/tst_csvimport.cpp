@@ -13,7 +13,8 @@ Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
 namespace {
 
-// Imports text through importDB, every box answered Ok unless answers says otherwise.
+// Imports text through importDB; the boxes, named by their titles in order, are answered Ok
+// but the first, which gets firstAnswer.
 struct ImportRun
 {
     bool result = false;
@@ -22,8 +23,8 @@ struct ImportRun
     QStringList errors;
 };
 
-ImportRun importText(CsvImportFixture &f, const QByteArray &text,
-                     const QList<QMessageBox::StandardButton> &answers = {}, int okBoxes = 0)
+ImportRun importText(CsvImportFixture &f, const QByteArray &text, const QStringList &boxes,
+                     QMessageBox::StandardButton firstAnswer = QMessageBox::Ok)
 {
     ImportRun run;
     f.writeFile(QStringLiteral("update.csv"), text);
@@ -31,11 +32,8 @@ ImportRun importText(CsvImportFixture &f, const QByteArray &text,
     if (!file.open(QIODevice::ReadOnly))
         return run;
     ModalDialogHelper dialogs;
-    dialogs.arm();
-    for (QMessageBox::StandardButton b : answers)
-        dialogs.answerMessageBox(b);
-    for (int i = 0; i < okBoxes; ++i)
-        dialogs.answerMessageBox(QMessageBox::Ok);
+    for (int i = 0; i < boxes.size(); ++i)
+        dialogs.answerMessageBox(i == 0 ? firstAnswer : QMessageBox::Ok, boxes.at(i));
     CIODataBase io;
     run.result = io.importDB(file, &f.settings);
     run.seen = dialogs.seen();
@@ -109,7 +107,7 @@ void TestCsvImport::everyTable()
     QVERIFY(f.isValid());
     const Kind kind = kindOf(keyword);
 
-    ImportRun run = importText(f, lines({CsvLines::addition(keyword, table, {}, 7)}), {}, 1);
+    ImportRun run = importText(f, lines({CsvLines::addition(keyword, table, {}, 7)}), {"Importation"});
     QVERIFY2(run.result, qPrintable(run.errors.join('\n')));
     QCOMPARE(titles(run), QStringList{"Importation"});
 
@@ -128,7 +126,7 @@ void TestCsvImport::everyTable()
     q.finish();
 
     const QString key = t->columns.at(0);
-    run = importText(f, lines({QStringLiteral("%1;%2;-;%3;%3#7").arg(keyword, table, key)}), {}, 1);
+    run = importText(f, lines({QStringLiteral("%1;%2;-;%3;%3#7").arg(keyword, table, key)}), {"Importation"});
     QVERIFY(run.result);
     QCOMPARE(f.rows(kind, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)), QStringList{"0"});
 }
@@ -202,7 +200,7 @@ void TestCsvImport::records()
 
     CsvImportFixture f;
     QVERIFY(f.isValid());
-    const ImportRun run = importText(f, text, {}, boxes.size());
+    const ImportRun run = importText(f, text, boxes);
     QVERIFY2(run.problems.isEmpty(), qPrintable(run.problems.join('\n')));
     QCOMPARE(titles(run), boxes);
     QVERIFY2(run.seen.last().text.contains(reportHas), qPrintable(run.seen.last().text));
@@ -229,7 +227,7 @@ void TestCsvImport::blobs()
     QFETCH(bool, applied);
     QFETCH(QString, stored);
     CsvImportFixture f;
-    const ImportRun run = importText(f, lines({line}), {}, 1);
+    const ImportRun run = importText(f, lines({line}), {applied ? "Importation" : "Erreur SQL"});
     QCOMPARE(run.result, applied);
     QCOMPARE(titles(run), QStringList{applied ? "Importation" : "Erreur SQL"});
     if (!applied)
@@ -246,7 +244,8 @@ void TestCsvImport::missingDatabaseReportsEachRecord()
 {
     CsvImportFixture f({FixtureDb::M3D});
     const QString mod = CsvLines::addition("M3D", "MOD");
-    const ImportRun run = importText(f, lines({mod, "M3D;SCN;-;key;k", CsvLines::nav("K1"), mod}), {}, 4);
+    const ImportRun run = importText(f, lines({mod, "M3D;SCN;-;key;k", CsvLines::nav("K1"), mod}),
+                                     {"SQL Error", "SQL Error", "SQL Error", "Erreur SQL"});
     QVERIFY2(run.problems.isEmpty(), qPrintable(run.problems.join('\n')));
     QCOMPARE(titles(run), (QStringList{"SQL Error", "SQL Error", "SQL Error", "Erreur SQL"}));
     QVERIFY(run.seen.at(0).text.startsWith("One of the query failed to execute.Error detail:"));
@@ -268,7 +267,8 @@ void TestCsvImport::refusedRowIsReportedAndCounted()
         QVERIFY(q.exec("CREATE TRIGGER refuse BEFORE INSERT ON NAV WHEN NEW.ukey = 'BAD' "
                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }
-    const ImportRun run = importText(f, lines({CsvLines::nav("K1"), CsvLines::nav("BAD"), CsvLines::nav("K2")}), {}, 2);
+    const ImportRun run = importText(f, lines({CsvLines::nav("K1"), CsvLines::nav("BAD"), CsvLines::nav("K2")}),
+                                     {"SQL Error", "Erreur SQL"});
     QCOMPARE(titles(run), (QStringList{"SQL Error", "Erreur SQL"}));
     QVERIFY(run.seen.at(0).text.contains("refused"));
     QVERIFY(run.seen.at(1).text.startsWith("Il y a eu des erreurs à l'importation\n"));
@@ -303,11 +303,11 @@ void TestCsvImport::wholeTableDeletion()
     QFETCH(QStringList, navRows);
 
     CsvImportFixture f;
-    QVERIFY(importText(f, lines({CsvLines::nav("OLD1"), CsvLines::nav("OLD2")}), {}, 1).result);
+    QVERIFY(importText(f, lines({CsvLines::nav("OLD1"), CsvLines::nav("OLD2")}), {"Importation"}).result);
     QStringList text{"GEN;NAV;-;ukey;;", CsvLines::nav("K1"), CsvLines::nav("K2")};
     if (boxes.size() == 3)
         text.prepend("GEN;NAV;-;ukey");
-    const ImportRun run = importText(f, lines(text), {answer}, boxes.size() - 1);
+    const ImportRun run = importText(f, lines(text), boxes, answer);
     QVERIFY2(run.problems.isEmpty(), qPrintable(run.problems.join('\n')));
     QCOMPARE(titles(run), boxes);
     if (boxes.size() == 3)
@@ -352,7 +352,8 @@ void TestCsvImport::osm()
     QStringList before = QDir(f.dir()).entryList(QDir::Files);
     before << "update.csv";
     const ImportRun run =
-        importText(f, lines({CsvLines::nav("K1"), "OSM;ignored", name, "w1", "GEN;NAV;-;ukey;;", "none"}), {}, 1);
+        importText(f, lines({CsvLines::nav("K1"), "OSM;ignored", name, "w1", "GEN;NAV;-;ukey;;", "none"}),
+                   {accepted ? "Importation" : "Erreur SQL"});
     QVERIFY2(run.problems.isEmpty(), qPrintable(run.problems.join('\n')));
     QCOMPARE(run.result, accepted);
     QCOMPARE(f.rows(FixtureDb::GEN, "SELECT ukey FROM NAV"), QStringList{"K1"});
@@ -379,7 +380,7 @@ void TestCsvImport::osmDeletionFailuresAreReported()
         QSqlQuery q(f.db(FixtureDb::OSM));
         QVERIFY(q.exec("DROP TABLE OSM_OBJ"));
     }
-    const ImportRun run = importText(f, lines({"OSM", f.name(FixtureDb::OSM), "w1", "w2"}), {}, 1);
+    const ImportRun run = importText(f, lines({"OSM", f.name(FixtureDb::OSM), "w1", "w2"}), {"Erreur SQL"});
     QCOMPARE(titles(run), QStringList{"Erreur SQL"});
     QVERIFY(run.seen.at(0).text.contains("0 enregistrement(s) appliqué(s), 2 en échec"));
     QVERIFY(!run.result);
@@ -389,7 +390,7 @@ void TestCsvImport::importFilesCancelled()
 {
     CsvImportFixture f;
     ModalDialogHelper dialogs;
-    dialogs.answerReject();
+    dialogs.answerReject(QStringLiteral("Ouvrir un fichier d'import"));
     CIODataBase io;
     io.importFiles(&f.settings);
     QCOMPARE(dialogs.seenCount(), 1);
@@ -403,8 +404,8 @@ void TestCsvImport::importFilesImportsChosenFile()
     CsvImportFixture f;
     QVERIFY(f.writeFile("chosen.CSV", lines({CsvLines::nav("K1")})));
     ModalDialogHelper dialogs;
-    dialogs.answerFileDialog(f.path("chosen.CSV"));
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerFileDialog(f.path("chosen.CSV"), QStringLiteral("Ouvrir un fichier d'import"));
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Importation terminée"));
     CIODataBase io;
     io.importFiles(&f.settings);
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));

@@ -114,7 +114,7 @@ int runVersionChild(const QString &simDir)
             box->button(QMessageBox::Ok)->click();
         else
             w->close();
-    });
+    }, QStringLiteral("Erreur de version de base de données"));
     root.init(simDir);
     std::printf("INIT RETURNED\n");
     return 0;
@@ -279,7 +279,6 @@ void TestDataConfig::discovery()
     QVERIFY(QDir().mkpath(sim + QStringLiteral("/SQL/GENDIR.db")));
 
     ModalDialogHelper dialogs;
-    dialogs.arm();
     Root root;
     QVERIFY(root.init(sim));
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
@@ -305,7 +304,6 @@ void TestDataConfig::discoveryMissingDirectory()
 {
     QTemporaryDir tmp;
     ModalDialogHelper dialogs;
-    dialogs.arm();
     Root root;
     root.dbGEN = QStringLiteral("stale.db");
     QVERIFY(root.init(tmp.path() + QStringLiteral("/nowhere")));
@@ -327,7 +325,6 @@ void TestDataConfig::unreadableFileKeepsEarlierName()
     QVERIFY(writeFile(sim + QStringLiteral("/SQL/GEN_x.db"), QByteArray(4096, 'x')));
 
     ModalDialogHelper dialogs;
-    dialogs.arm();
     Root root;
     root.init(sim);
     QCOMPARE(root.dbGEN, QStringLiteral("GEN.db"));
@@ -354,7 +351,7 @@ void TestDataConfig::addDBOpenFailure()
     QTemporaryDir tmp;
     const QString dir = tmp.path() + QStringLiteral("/missing");
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Ouverture de la base de données impossible."));
     {
         SqlMgr mgr;
         QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("Database not found \"GEN.db\" \"%1\"").arg(dir)));
@@ -463,8 +460,8 @@ void TestDataConfig::showErrorText()
     QVERIFY(!q.exec(QStringLiteral("SELECT '%1' FROM nosuchtable")));
 
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
     SqlMgr mgr;
     mgr.showError(q);
     QVERIFY(q.exec(QStringLiteral("SELECT * FROM APT")));
@@ -493,7 +490,7 @@ void TestDataConfig::selectAll()
                                         QString(fieldsAPT[1].code)).toString());
 
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
     QSqlQuery none(QSqlDatabase::database(QString(), false));
     QVERIFY(!mgr.selectAll(none, QStringLiteral("APT")));
     QCOMPARE(dialogs.seenCount(), 1);

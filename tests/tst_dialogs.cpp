@@ -377,7 +377,7 @@ void TestDialogs::latLonFormAndResult()
         dialogs.answerWith([ok](QWidget *w) {
             auto *box = w->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
             box->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
-        });
+        }, QStringLiteral("CDialogLatLon"));
         QCOMPARE(dlg.exec(), ok ? int(QDialog::Accepted) : int(QDialog::Rejected));
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     }
@@ -505,7 +505,7 @@ void TestDialogs::wptLoadedCodesWrittenBack()
     QCOMPARE(child<QComboBox>(&dlg, "cbCtry")->currentText(), QStringLiteral("GB"));
 
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été modifié/ajouté"));
     child<QPushButton>(&dlg, "pbOK")->click();
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("Nouveau WAYPOINT"));
@@ -572,8 +572,8 @@ void TestDialogs::wptNewWrittenWithExport()
     child<QCheckBox>(&dlg, "cbSaveCSV")->setChecked(true);
 
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été modifié/ajouté"));
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été enregistré dans"));
     child<QPushButton>(&dlg, "pbOK")->click();
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dialogs.seenCount(), 2);
@@ -613,7 +613,7 @@ void TestDialogs::wptMarkerEscapesAndFoldsLongitude()
     QVERIFY(FixtureDb::insertRow(env.wpt(), QStringLiteral("WPT"), row));
     CDialogWpt dlg(lookupWpt(env, QStringLiteral("QKEY")), nullptr);
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été modifié/ajouté"));
     child<QPushButton>(&dlg, "pbOK")->click();
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dlg.m_script,
@@ -636,7 +636,7 @@ void TestDialogs::wptExportRefusesSeparator()
     child<QLineEdit>(&dlg, "leUkey")->setText(QStringLiteral("QTSEMFR"));
     child<QCheckBox>(&dlg, "cbSaveCSV")->setChecked(true);
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("ne peut pas être enregistré"));
     child<QPushButton>(&dlg, "pbOK")->click();
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dialogs.seenCount(), 1);
@@ -664,8 +664,8 @@ void TestDialogs::wptExportWithoutDataFolder()
     child<QLineEdit>(&dlg, "leName")->setText(QStringLiteral("QTNODATA"));
     child<QCheckBox>(&dlg, "cbSaveCSV")->setChecked(true);
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été modifié/ajouté"));
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("n'a pas pu être enregistré"));
     child<QPushButton>(&dlg, "pbOK")->click();
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dialogs.seenCount(), 2);
@@ -699,7 +699,7 @@ void TestDialogs::wptPositionDialog()
     QString shownLon;
     {
         ModalDialogHelper dialogs;
-        dialogs.answerReject();
+        dialogs.answerReject(QStringLiteral("CDialogLatLon"));
         dialogs.answerWith([&](QWidget *w) {
             auto *position = qobject_cast<CDialogLatLon *>(w);
             QVERIFY(position);
@@ -707,7 +707,7 @@ void TestDialogs::wptPositionDialog()
             shownLon = position->findChild<QLineEdit *>(QStringLiteral("edLon"))->text();
             position->setLatLon(36000.126, 1292400);
             position->accept();
-        });
+        }, QStringLiteral("CDialogLatLon"));
         QTest::mousePress(lon, Qt::LeftButton);
         QCOMPARE(lon->text(), QStringLiteral("8280.00"));
         QCOMPARE(lineText(&dlg, "leTile"), QString::number(env.settings->globeTileKey(175320, 8280)));
@@ -724,7 +724,7 @@ void TestDialogs::wptPositionDialog()
     // The press goes on to the field.
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     ModalDialogHelper again;
-    again.answerReject();
+    again.answerReject(QStringLiteral("CDialogLatLon"));
     QVERIFY(!dlg.eventFilter(lat, &press));
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QVERIFY(!dlg.eventFilter(lat, &release));
@@ -739,7 +739,7 @@ void TestDialogs::wptFailedWriteStillAccepted()
     QVERIFY(drop.exec(QStringLiteral("DROP TABLE WPT")));
     CDialogWpt dlg(175320, 8280, nullptr);
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
     child<QPushButton>(&dlg, "pbOK")->click();
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dialogs.seenCount(), 1);
@@ -756,7 +756,8 @@ void TestDialogs::wptCancelWritesNothing()
     child<QLineEdit>(&dlg, "leName")->setText(QStringLiteral("QTCANCEL"));
     child<QLineEdit>(&dlg, "leUkey")->setText(QStringLiteral("QTCANFR"));
     ModalDialogHelper dialogs;
-    dialogs.answerWith([](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("pbCancel"))->click(); });
+    dialogs.answerWith([](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("pbCancel"))->click(); },
+                       QStringLiteral("CDialogWpt"));
     QCOMPARE(dlg.exec(), int(QDialog::Rejected));
     QVERIFY(dlg.m_script.isEmpty());
     QVERIFY(rowsWhere(env.settings->dbWPT, QStringLiteral("WPT"), QStringLiteral("ukey"), QStringLiteral("QTCANFR"))
@@ -832,7 +833,7 @@ void TestDialogs::navFrequencyCheck()
     child<QDoubleSpinBox>(&dlg, "sbFreq")->setValue(freq);
 
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, refusal.isEmpty() ? QStringLiteral("a été modifié/ajouté") : refusal);
     child<QPushButton>(&dlg, "pbOK")->click();
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dialogs.seenCount(), 1);
@@ -892,9 +893,7 @@ void TestDialogs::navKeyRule()
 
     ModalDialogHelper dialogs;
     if (answer)
-        dialogs.answerMessageBox(QMessageBox::StandardButton(answer));
-    else
-        dialogs.arm();
+        dialogs.answerMessageBox(QMessageBox::StandardButton(answer), QStringLiteral("existe déja"));
     QTest::keyClicks(iden, typed);
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dialogs.seenCount(), answer ? 1 : 0);
@@ -987,7 +986,7 @@ void TestDialogs::navLoadedCodes()
     QCOMPARE(lineText(&dlg, "leTile"), QStringLiteral("1001"));
 
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été modifié/ajouté"));
     child<QPushButton>(&dlg, "pbOK")->click();
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("QTALPHA a été modifié/ajouté à la base GEN.db"));
@@ -1017,7 +1016,7 @@ void TestDialogs::navEditKeepsKey()
         child<QRadioButton>(&dlg, "rbLow")->setChecked(true);
         child<QDoubleSpinBox>(&dlg, "sbFreq")->setValue(110.5);
         ModalDialogHelper dialogs;
-        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été modifié/ajouté"));
         child<QPushButton>(&dlg, "pbOK")->click();
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     }
@@ -1032,7 +1031,7 @@ void TestDialogs::navEditKeepsKey()
     // Clicking the checked type again asks, and Yes gives the next number.
     CDialogNav dlg(lookupNav(env, QStringLiteral("FR1QTA1")), nullptr);
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Yes);
+    dialogs.answerMessageBox(QMessageBox::Yes, QStringLiteral("existe déja"));
     child<QRadioButton>(&dlg, "rbVOR")->click();
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(lineText(&dlg, "leUkey"), QStringLiteral("FR1QTA2"));
@@ -1056,8 +1055,8 @@ void TestDialogs::navNewWrittenWithExport()
     child<QCheckBox>(&dlg, "cbSaveCSV")->setChecked(true);
 
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été modifié/ajouté"));
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été enregistré dans"));
     child<QPushButton>(&dlg, "pbOK")->click();
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dialogs.seenCount(), 2);
@@ -1093,7 +1092,7 @@ void TestDialogs::navExportRefusesSeparator()
     child<QLineEdit>(&semi, "leUkey")->setText(QStringLiteral("QTSEMI1"));
     child<QCheckBox>(&semi, "cbSaveCSV")->setChecked(true);
     ModalDialogHelper refused;
-    refused.answerMessageBox(QMessageBox::Ok);
+    refused.answerMessageBox(QMessageBox::Ok, QStringLiteral("ne peut pas être enregistré"));
     child<QPushButton>(&semi, "pbOK")->click();
     QVERIFY2(refused.problems().isEmpty(), qPrintable(problems(refused)));
     QCOMPARE(refused.seenCount(), 1);
@@ -1116,7 +1115,7 @@ void TestDialogs::navNdbMarkerAndFormats()
         child<QLineEdit>(&dlg, "leUkey")->setText(QStringLiteral("FR5QT1"));
         child<QDoubleSpinBox>(&dlg, "sbFreq")->setValue(f);
         ModalDialogHelper dialogs;
-        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été modifié/ajouté"));
         child<QPushButton>(&dlg, "pbOK")->click();
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
         const QString shown = f == 415.5 ? QStringLiteral("415.5") : QStringLiteral("1234.57");
@@ -1144,14 +1143,14 @@ void TestDialogs::navPositionDialogConsumesPress()
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
 
     ModalDialogHelper dialogs;
-    dialogs.answerReject();
+    dialogs.answerReject(QStringLiteral("CDialogLatLon"));
     dialogs.answerWith([](QWidget *w) {
         auto *position = qobject_cast<CDialogLatLon *>(w);
         QVERIFY(position);
         QCOMPARE(position->m_lon, 1288800.0);
         position->setLatLon(36000, 3600);
         position->accept();
-    });
+    }, QStringLiteral("CDialogLatLon"));
     QVERIFY(dlg.eventFilter(lat, &press));
     QCOMPARE(lat->text(), QStringLiteral("177000.00"));
     QVERIFY(dlg.eventFilter(child<QLineEdit>(&dlg, "sbLon"), &press));
@@ -1191,7 +1190,6 @@ void TestDialogs::enterDoesNotPressOk()
         auto *name = child<QLineEdit>(dlg, "leName");
         name->setFocus();
         ModalDialogHelper dialogs;
-        dialogs.arm();
         QTest::keyClick(name, Qt::Key_Return);
         QTest::keyClick(name, Qt::Key_Enter);
         QCOMPARE(dialogs.seenCount(), 0);

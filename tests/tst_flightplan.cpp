@@ -378,7 +378,7 @@ private slots:
         CFlightPlan plan(&grid, 0, &m_env);
         {
             ModalDialogHelper dialogs;
-            dialogs.answerReject();
+            dialogs.answerReject(QStringLiteral("Ouvrir un plan de vol existant"));
             QCOMPARE(plan.loadFpl(), QString());
             QVERIFY(plan.m_points.isEmpty());
             QCOMPARE(dialogs.seenCount(), 1);
@@ -386,7 +386,7 @@ private slots:
         }
         {
             ModalDialogHelper dialogs;
-            dialogs.answerFileDialog(sim.path("Flightplan/two.fpl"));
+            dialogs.answerFileDialog(sim.path("Flightplan/two.fpl"), QStringLiteral("Ouvrir un plan de vol existant"));
             const QString script = plan.loadFpl();
             QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
             QVERIFY(script.startsWith("clearFP();addPointToFp("));
@@ -505,7 +505,7 @@ private slots:
         plan.m_points << a << point(plan, "B");
 
         ModalDialogHelper dialogs;
-        dialogs.answerMessageBox(answer ? QMessageBox::StandardButton(answer) : QMessageBox::Ok);
+        dialogs.answerMessageBox(answer ? QMessageBox::StandardButton(answer) : QMessageBox::Ok, boxes.first());
         runStartCommand(nullptr, &plan);
         QStringList seen;
         for (const auto &box : dialogs.seen())
@@ -550,7 +550,6 @@ private slots:
         {
             // No runway row is no SQL failure: no box, the airport's own position.
             ModalDialogHelper dialogs;
-            dialogs.arm();
             plan.startPosition("LFPO");
             QCOMPARE(dialogs.seenCount(), 0);
             QCOMPARE(plan.m_start.latitude, 175464.0);
@@ -571,8 +570,7 @@ private slots:
             QSqlQuery drop(gen);
             QVERIFY(drop.exec("DROP TABLE RWY"));
             ModalDialogHelper dialogs;
-            dialogs.answerMessageBox(QMessageBox::Ok);
-            dialogs.arm();
+            dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
             plan.startPosition("LFPO");
             QCOMPARE(dialogs.seenCount(), 1);
             QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("SQL Error"));

@@ -77,9 +77,6 @@ class TestMainWindow : public QObject
 {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void constructionWithoutDialog();
     void directoryRules_data();
     void directoryRules();
@@ -106,34 +103,24 @@ private slots:
     void programStartsOnTree();
     void debugLogLines_data();
     void debugLogLines();
-
-private:
-    WindowTestState m_state;
 };
 
-void TestMainWindow::init()
+namespace {
+// The tests that did not show the window before use it hidden.
+WindowFixture::Options hidden()
 {
-    m_state.save();
+    WindowFixture::Options options;
+    options.show = false;
+    return options;
 }
-
-void TestMainWindow::cleanup()
-{
-    m_state.restore();
-}
+} // namespace
 
 void TestMainWindow::constructionWithoutDialog()
 {
-    SimTree::Options options;
-    QTemporaryDir work;
-    options.settingsContents = settingsText(work.path());
-    SimTree tree(options);
-    QVERIFY(tree.isValid());
-    QVERIFY(QDir::setCurrent(tree.workingDir()));
-
-    ModalDialogHelper dialogs;
-    dialogs.arm();
-    MainWindow window;
-    QCOMPARE(dialogs.seenCount(), 0);
+    WindowFixture w;
+    QVERIFY(w.open(hidden()));
+    MainWindow &window = *w.window;
+    QCOMPARE(w.dialogs.seenCount(), 0);
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Brisanel - Version 0.22 novembre 2013"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Brisanel - Version %1").arg(appVersion));
@@ -173,10 +160,9 @@ void TestMainWindow::constructionWithoutDialog()
     QVERIFY(settings->m_flightPlan);
     QCOMPARE(settings->m_flightPlan->m_grid, child<QTableWidget>(window, "fltplnGrid"));
     QCOMPARE(settings->m_flightPlan->m_start.latitude, 0.0);
-    QCOMPARE(QDir(settings->dirTolmar).canonicalPath(), QDir(tree.simDir()).canonicalPath());
+    QCOMPARE(QDir(settings->dirTolmar).canonicalPath(), QDir(w.tree().simDir()).canonicalPath());
     QCOMPARE(settings->dbGEN, QStringLiteral("GEN.db"));
     QVERIFY(QSqlDatabase::database(settings->dbGEN, false).isOpen());
-    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
 }
 
 void TestMainWindow::directoryRules_data()
@@ -203,54 +189,52 @@ void TestMainWindow::directoryRules()
     QFETCH(bool, cancelWork);
     QFETCH(QStringList, titles);
 
-    QTemporaryDir work;
+    WindowFixture w;
     QTemporaryDir elsewhere;
     QTemporaryDir chosenWork;
     QString workSetting;
     if (dirWork == QLatin1String("present"))
-        workSetting = work.path();
+        workSetting = w.workPath();
     else if (dirWork == QLatin1String("absent"))
-        workSetting = work.path() + QStringLiteral("/gone");
+        workSetting = w.workPath() + QStringLiteral("/gone");
 
     SimTree::Options options;
     options.settingsContents = settingsText(workSetting);
-    SimTree tree(options);
-    QVERIFY(tree.isValid());
+    QVERIFY(w.makeTree(options));
+    const SimTree &tree = w.tree();
     const QString cwd = startInTree ? tree.workingDir() : elsewhere.path();
     if (!startInTree) {
         QFile ini(elsewhere.filePath(QStringLiteral("brisanel.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write(options.settingsContents.toUtf8());
     }
-    QVERIFY(QDir::setCurrent(cwd));
 
-    ModalDialogHelper dialogs;
-    dialogs.arm();
+    ModalDialogHelper &dialogs = w.dialogs;
     if (!startInTree)
-        dialogs.answerFileDialog(tree.simDir());
+        dialogs.answerFileDialog(tree.simDir(), QStringLiteral("Sélectionner le répertoire de Arvandel"));
     if (dirWork != QLatin1String("present")) {
         if (cancelWork)
-            dialogs.answerReject();
+            dialogs.answerReject(QStringLiteral("Sélectionner le répertoire de travail"));
         else
-            dialogs.answerFileDialog(chosenWork.path());
+            dialogs.answerFileDialog(chosenWork.path(), QStringLiteral("Sélectionner le répertoire de travail"));
     }
 
     QString expectedWork = workSetting;
     if (dirWork != QLatin1String("present"))
         expectedWork = cancelWork ? QString() : chosenWork.path();
-    {
-        MainWindow window;
-        QStringList seen;
-        for (const ModalDialogHelper::Seen &s : dialogs.seen())
-            seen << s.title;
-        QCOMPARE(seen, titles);
-        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+    WindowFixture::Options start = hidden();
+    start.startDir = cwd;
+    QVERIFY(w.open(start));
+    QStringList seen;
+    for (const ModalDialogHelper::Seen &s : dialogs.seen())
+        seen << s.title;
+    QCOMPARE(seen, titles);
 
-        CNavGlobalVar *settings = CNavGlobalVar::instance();
-        QCOMPARE(QDir(settings->dirTolmar).canonicalPath(), QDir(tree.simDir()).canonicalPath());
-        QCOMPARE(QDir(settings->workDirectoryPath()).canonicalPath(), QDir(expectedWork).canonicalPath());
-        QCOMPARE(settings->workDirectoryPath().isEmpty(), expectedWork.isEmpty());
-    }
+    CNavGlobalVar *settings = CNavGlobalVar::instance();
+    QCOMPARE(QDir(settings->dirTolmar).canonicalPath(), QDir(tree.simDir()).canonicalPath());
+    QCOMPARE(QDir(settings->workDirectoryPath()).canonicalPath(), QDir(expectedWork).canonicalPath());
+    QCOMPARE(settings->workDirectoryPath().isEmpty(), expectedWork.isEmpty());
+    w.close();
 
     // The choice is saved; the simulator directory never is.
     QSettings saved(QDir(cwd).filePath(QStringLiteral("brisanel.ini")), QSettings::IniFormat);
@@ -263,6 +247,7 @@ void TestMainWindow::directoryRules()
 
 void TestMainWindow::settingsDefaults()
 {
+    WindowFixture w; // for the way back to the start folder
     QTemporaryDir dir;
     QVERIFY(QDir::setCurrent(dir.path()));
     CNavGlobalVar *s = CNavGlobalVar::instance();
@@ -292,6 +277,7 @@ void TestMainWindow::settingsDefaults()
 
 void TestMainWindow::settingsRoundTrip()
 {
+    WindowFixture w; // for the way back to the start folder
     QTemporaryDir dir;
     QVERIFY(QDir::setCurrent(dir.path()));
     {
@@ -331,6 +317,7 @@ void TestMainWindow::settingsRoundTrip()
 
 void TestMainWindow::settingsInstanceLifetime()
 {
+    WindowFixture w; // for the way back to the start folder
     QTemporaryDir dir;
     QVERIFY(QDir::setCurrent(dir.path()));
     CNavGlobalVar *first = CNavGlobalVar::instance();
@@ -348,49 +335,35 @@ void TestMainWindow::settingsInstanceLifetime()
 
 void TestMainWindow::shutdownKeepsViewWhenPageDoesNotAnswer()
 {
-    QTemporaryDir work;
+    WindowFixture w;
     SimTree::Options options;
-    options.settingsContents =
-        settingsText(work.path(), QStringLiteral("[view]\nzoom=8\nmapCenter=@Point(3 47)\n"));
-    SimTree tree(options);
-    QVERIFY(QDir::setCurrent(tree.workingDir()));
-    {
-        ModalDialogHelper dialogs;
-        dialogs.arm();
-        MainWindow window;
-        auto *view = child<QWebView>(window, "map");
-        QSignalSpy loaded(view, &QWebView::loadFinished);
-        view->setHtml(QStringLiteral("<html><body>no map here</body></html>"));
-        QVERIFY(loaded.count() || loaded.wait(10000));
-        QVERIFY(!window.runJavaScript(QStringLiteral("map.getZoom()")).isValid());
-    }
-    QSettings saved(tree.settingsPath(), QSettings::IniFormat);
+    options.settingsContents = w.workSettings(QStringLiteral("[view]\nzoom=8\nmapCenter=@Point(3 47)\n"));
+    QVERIFY(w.makeTree(options));
+    WindowFixture::Options noMap = hidden();
+    noMap.stubPage = QStringLiteral("<html><body>no map here</body></html>");
+    QVERIFY(w.open(noMap));
+    QVERIFY(!w.window->runJavaScript(QStringLiteral("map.getZoom()")).isValid());
+    QCOMPARE(w.takePageErrors().size(), 1);
+    w.close();
+    QSettings saved(w.tree().settingsPath(), QSettings::IniFormat);
     QCOMPARE(saved.value("view/mapCenter").toPointF(), QPointF(3, 47));
     QCOMPARE(saved.value("view/zoom").toDouble(), 8.0);
 }
 
 void TestMainWindow::shutdownStoresPageView()
 {
-    QTemporaryDir work;
-    SimTree::Options options;
-    options.settingsContents = settingsText(work.path());
-    SimTree tree(options);
-    QVERIFY(QDir::setCurrent(tree.workingDir()));
+    WindowFixture w;
+    QVERIFY(w.open(hidden()));
     {
-        ModalDialogHelper dialogs;
-        dialogs.arm();
-        MainWindow window;
-        auto *view = child<QWebView>(window, "map");
-        connect(view->page(), &QWebPage::loadFinished, this, [](bool ok) { QVERIFY(ok); });
-        QSignalSpy loaded(view, &QWebView::loadFinished);
-        QVERIFY(loaded.count() || loaded.wait(20000));
-        QVERIFY(view->url().toLocalFile().endsWith(QStringLiteral("/gm_brisanel_en.html")));
+        MainWindow &window = *w.window;
+        QVERIFY(w.view()->url().toLocalFile().endsWith(QStringLiteral("/gm_brisanel_en.html")));
         // The saved view was applied when the page loaded.
         QCOMPARE(window.runJavaScript(QStringLiteral("map.getZoom()")).toDouble(), 6.0);
         window.runJavaScript(QStringLiteral("map.setCenter(new google.maps.LatLng(45.2,5.5));map.setZoom(9)"));
         QCOMPARE(window.runJavaScript(QString()), QVariant(0));
     }
-    QSettings saved(tree.settingsPath(), QSettings::IniFormat);
+    w.close();
+    QSettings saved(w.tree().settingsPath(), QSettings::IniFormat);
     const QPointF centre = saved.value("view/mapCenter").toPointF();
     QVERIFY2(qAbs(centre.x() - 5.5) < 1e-6 && qAbs(centre.y() - 45.2) < 1e-6,
              qPrintable(QStringLiteral("%1 %2").arg(centre.x()).arg(centre.y())));
@@ -453,21 +426,19 @@ void TestMainWindow::translationByLocale()
 
 void TestMainWindow::tableHeaders()
 {
-    QTemporaryDir work;
-    SimTree::Options options;
-    options.settingsContents = settingsText(work.path());
-    SimTree tree(options);
-    QVERIFY(QDir::setCurrent(tree.workingDir()));
-    ModalDialogHelper dialogs;
-    dialogs.arm();
-    MainWindow window;
+    WindowFixture w;
+    QVERIFY(w.open(hidden()));
+    MainWindow &window = *w.window;
 
     auto *found = child<QTreeWidget>(window, "treeWFound");
     QCOMPARE(found->columnCount(), 5);
     QCOMPARE(treeHeaderLabels(found), QStringList({"", "OACI", "Pays", "Nom", "Clé unique"}));
     const QList<int> foundWidths = {40, 60, 30, 130, 60};
-    for (int c = 0; c < 5; ++c)
+    for (int c = 0; c < 4; ++c)
         QCOMPARE(found->columnWidth(c), foundWidths.at(c));
+    // The last section stretches over the rest once the dock is laid out.
+    QVERIFY(found->header()->stretchLastSection());
+    QVERIFY(found->columnWidth(4) >= foundWidths.at(4));
     QVERIFY(found->isHeaderHidden());
 
     auto *grid = child<QTableWidget>(window, "fltplnGrid");
@@ -489,14 +460,9 @@ void TestMainWindow::tableHeaders()
 
 void TestMainWindow::contextMenus()
 {
-    QTemporaryDir work;
-    SimTree::Options options;
-    options.settingsContents = settingsText(work.path());
-    SimTree tree(options);
-    QVERIFY(QDir::setCurrent(tree.workingDir()));
-    ModalDialogHelper dialogs;
-    dialogs.arm();
-    MainWindow window;
+    WindowFixture w;
+    QVERIFY(w.open(hidden()));
+    MainWindow &window = *w.window;
 
     const struct
     {
@@ -521,14 +487,9 @@ void TestMainWindow::contextMenus()
 
 void TestMainWindow::planCommandsSwitch()
 {
-    QTemporaryDir work;
-    SimTree::Options options;
-    options.settingsContents = settingsText(work.path());
-    SimTree tree(options);
-    QVERIFY(QDir::setCurrent(tree.workingDir()));
-    ModalDialogHelper dialogs;
-    dialogs.arm();
-    MainWindow window;
+    WindowFixture w;
+    QVERIFY(w.open(hidden()));
+    MainWindow &window = *w.window;
 
     QList<QObject *> planCommands = {child<QAction>(window, "menuSaveFlightPlan")};
     for (const char *name : {"btnSaveFlightPlan", "btnStartPos", "btnCreateSID", "btnCreateSTAR"})
@@ -552,14 +513,9 @@ void TestMainWindow::planCommandsSwitch()
 
 void TestMainWindow::shortcuts()
 {
-    QTemporaryDir work;
-    SimTree::Options options;
-    options.settingsContents = settingsText(work.path());
-    SimTree tree(options);
-    QVERIFY(QDir::setCurrent(tree.workingDir()));
-    ModalDialogHelper dialogs;
-    dialogs.arm();
-    MainWindow window;
+    WindowFixture w;
+    QVERIFY(w.open(hidden()));
+    MainWindow &window = *w.window;
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -569,7 +525,7 @@ void TestMainWindow::shortcuts()
     auto *load = child<QAction>(window, "menuLoadFlightPlan");
     QCOMPARE(load->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
     QSignalSpy loadFired(load, &QAction::triggered);
-    dialogs.answerReject(); // the load's file dialog
+    w.dialogs.answerReject(QStringLiteral("Ouvrir un plan de vol existant")); // the load's file dialog
     QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(loadFired.count(), 1);
     window.activateWindow();
@@ -623,16 +579,14 @@ void TestMainWindow::programStartsOnTree()
 
 void TestMainWindow::layerActions()
 {
-    QTemporaryDir work;
+    WindowFixture w;
     SimTree::Options options;
-    options.settingsContents = settingsText(
-        work.path(), QStringLiteral("[view]\nshowNdbRte=true\nshowNdbTerm=false\nshowBoundary=true\nshowDock=false\n"));
-    SimTree tree(options);
-    QVERIFY(QDir::setCurrent(tree.workingDir()));
+    options.settingsContents = w.workSettings(
+        QStringLiteral("[view]\nshowNdbRte=true\nshowNdbTerm=false\nshowBoundary=true\nshowDock=false\n"));
+    QVERIFY(w.makeTree(options));
+    QVERIFY(w.open(hidden()));
     {
-        ModalDialogHelper dialogs;
-        dialogs.arm();
-        MainWindow window;
+        MainWindow &window = *w.window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -665,7 +619,8 @@ void TestMainWindow::layerActions()
         QVERIFY(!CNavGlobalVar::instance()->m_showATSB);
         QVERIFY(CNavGlobalVar::instance()->m_showATSH);
     }
-    QSettings saved(tree.settingsPath(), QSettings::IniFormat);
+    w.close();
+    QSettings saved(w.tree().settingsPath(), QSettings::IniFormat);
     QCOMPARE(saved.value("view/showATSB").toBool(), false);
     QCOMPARE(saved.value("view/showATSH").toBool(), true);
     QCOMPARE(saved.value("view/showBoundary").toBool(), false);
@@ -675,11 +630,9 @@ void TestMainWindow::layerActions()
 
 void TestMainWindow::aircraftDock()
 {
-    QTemporaryDir work;
-    SimTree::Options options;
-    options.settingsContents = settingsText(work.path());
-    SimTree tree(options);
-    QVERIFY(QDir::setCurrent(tree.workingDir()));
+    WindowFixture w;
+    QVERIFY(w.makeTree());
+    const SimTree &tree = w.tree();
     auto svh = [](const char *acid, int cruise) {
         return QByteArray("<acid>\n") + acid + "\n<048a>\n300\n<043a>\n" + QByteArray::number(cruise)
                + "\n<044a>\n90\n<CEIL>\n25000\n";
@@ -688,9 +641,8 @@ void TestMainWindow::aircraftDock()
                              {{"x.NFO", "<make>\nAlpha\n"}, {"x.SVH", svh("F-AAAA", 150)}}));
     QVERIFY(PodWriter::write(tree.aircraftDir() + "/b/two.POD",
                              {{"x.NFO", "<make>\nBravo\n"}, {"x.SVH", svh("F-BBBB", 250)}}));
-    ModalDialogHelper dialogs;
-    dialogs.arm();
-    MainWindow window;
+    QVERIFY(w.open(hidden()));
+    MainWindow &window = *w.window;
     auto *types = child<QComboBox>(window, "cbAircraftType");
     QCOMPARE(types->count(), 2);
     QStringList items = {types->itemText(0), types->itemText(1)};
@@ -719,20 +671,14 @@ void TestMainWindow::aircraftDock()
 
 void TestMainWindow::aboutBox()
 {
-    QTemporaryDir work;
-    SimTree::Options options;
-    options.settingsContents = settingsText(work.path());
-    SimTree tree(options);
-    QVERIFY(QDir::setCurrent(tree.workingDir()));
-    ModalDialogHelper dialogs;
-    dialogs.arm();
-    MainWindow window;
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    WindowFixture w;
+    QVERIFY(w.open(hidden()));
+    MainWindow &window = *w.window;
+    w.dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("A propos de Brisanel"));
     child<QAction>(window, "actionAbout")->trigger();
-    QCOMPARE(dialogs.seenCount(), 1);
-    QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("A propos de Brisanel"));
-    QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("Brisanel\nversion 0.22 novembre 2013"));
-    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+    QCOMPARE(w.dialogs.seenCount(), 1);
+    QCOMPARE(w.dialogs.seen().at(0).title, QStringLiteral("A propos de Brisanel"));
+    QCOMPARE(w.dialogs.seen().at(0).text, QStringLiteral("Brisanel\nversion 0.22 novembre 2013"));
 }
 
 void TestMainWindow::debugLogLines_data()

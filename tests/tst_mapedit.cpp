@@ -102,33 +102,16 @@ QVariantMap sidStarRow(const QString &skey, const QString &airport, const QStrin
 }
 
 // The main window on a throw-away simulator with a stand-in map page.
-class EditWindow
+class EditWindow : public WindowFixture
 {
 public:
     bool start()
     {
-        SimTree::Options options;
-        options.settingsContents = QStringLiteral("[directory]\ndirWork=%1\n").arg(m_work.path());
-        m_tree.reset(new SimTree(options));
-        if (!m_tree->isValid() || !QDir::setCurrent(m_tree->workingDir()))
+        Options options;
+        options.stubPage = QString::fromUtf8(stubPage);
+        if (!open(options))
             return false;
-        {
-            ModalDialogHelper dialogs;
-            dialogs.arm();
-            m_window.reset(new MainWindow);
-            if (dialogs.seenCount() != 0)
-                return false;
-        }
         settings = CNavGlobalVar::instance();
-        auto *view = m_window->findChild<QWebView *>(QStringLiteral("map"));
-        QSignalSpy loaded(view, &QWebView::loadFinished);
-        // Let the real page's own load end first, then put the stand-in in its place.
-        if (!(loaded.count() || loaded.wait(20000)))
-            return false;
-        loaded.clear();
-        view->setHtml(QString::fromUtf8(stubPage));
-        if (!(loaded.count() || loaded.wait(10000)))
-            return false;
         resetCalls();
         QSqlDatabase gen = QSqlDatabase::database(settings->dbGEN);
         for (const char *c : {"FR", "GB"}) {
@@ -140,24 +123,19 @@ public:
         return true;
     }
 
-    MainWindow *window() const { return m_window.get(); }
+    MainWindow *window() const { return WindowFixture::window.get(); }
     QStringList calls() const
     {
-        return m_window->runJavaScript(QStringLiteral("calls.join('\\n')")).toString().split(
+        return window()->runJavaScript(QStringLiteral("calls.join('\\n')")).toString().split(
             QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    void resetCalls() const { m_window->runJavaScript(QStringLiteral("calls = []")); }
+    void resetCalls() const { window()->runJavaScript(QStringLiteral("calls = []")); }
     template <class T> T *child(const char *name) const
     {
-        return m_window->findChild<T *>(QLatin1String(name));
+        return window()->findChild<T *>(QLatin1String(name));
     }
 
     CNavGlobalVar *settings = nullptr;
-
-private:
-    QTemporaryDir m_work;
-    std::unique_ptr<SimTree> m_tree;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 } // namespace
@@ -166,12 +144,7 @@ class TestMapEdit : public QObject
 {
     Q_OBJECT
 
-    WindowTestState m_state;
-
 private slots:
-    void init() { m_state.save(); }
-    void cleanup() { m_state.restore(); }
-
     void newPointPosition_data();
     void newPointPosition();
     void editExistingSendsMarker_data();
@@ -242,7 +215,7 @@ void TestMapEdit::newPointPosition()
         lat = dlg->findChild<QLineEdit *>(QStringLiteral("sbLat"))->text();
         lon = dlg->findChild<QLineEdit *>(QStringLiteral("sbLon"))->text();
         dlg->findChild<QPushButton *>(QStringLiteral("pbCancel"))->click();
-    });
+    }, navaid ? QStringLiteral("CDialogNav") : QStringLiteral("CDialogWpt"));
     if (navaid)
         w.window()->sAddNavToDB(QString(), latD, lonD);
     else
@@ -290,8 +263,8 @@ void TestMapEdit::editExistingSendsMarker()
     dialogs.answerWith([&](QWidget *dlg) {
         shownKey = dlg->findChild<QLineEdit *>(QStringLiteral("leUkey"))->text();
         dlg->findChild<QPushButton *>(QStringLiteral("pbOK"))->click();
-    });
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    }, navaid ? QStringLiteral("CDialogNav") : QStringLiteral("CDialogWpt"));
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été modifié/ajouté"));
     if (navaid)
         w.window()->sAddNavToDB(title, 1, 2);
     else
@@ -329,7 +302,7 @@ void TestMapEdit::editNotFound()
     QVERIFY(FixtureDb::insertRow(QSqlDatabase::database(w.settings->dbWPT), QStringLiteral("WPT"),
                                  wptRow(QStringLiteral("QTWPTFR"), QStringLiteral("QTWPT"))));
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("n'existe pas dans la base"));
     if (navaid)
         w.window()->sAddNavToDB(title, 0, 0);
     else
@@ -367,7 +340,7 @@ void TestMapEdit::questionBox()
             shown.question = box->icon() == QMessageBox::Question;
             shown.parentless = box->parentWidget() == nullptr;
             box->button(QMessageBox::Save)->click();
-        });
+        }, QStringLiteral("Titre"));
         QCOMPARE(w.window()->askDeleteData(QStringLiteral("Titre"), QStringLiteral("Message")),
                  int(QMessageBox::Save));
         QCOMPARE(shown.text, QStringLiteral("Titre"));
@@ -381,7 +354,7 @@ void TestMapEdit::questionBox()
     }
 
     ModalDialogHelper escape;
-    escape.answerWith([](QWidget *widget) { QTest::keyClick(widget, Qt::Key_Escape); });
+    escape.answerWith([](QWidget *widget) { QTest::keyClick(widget, Qt::Key_Escape); }, QStringLiteral("T"));
     QCOMPARE(w.window()->askDeleteData(QStringLiteral("T"), QStringLiteral("M")), int(QMessageBox::Cancel));
     QVERIFY2(escape.problems().isEmpty(), qPrintable(problems(escape)));
     QCOMPARE(escape.seenCount(), 1);
@@ -423,9 +396,10 @@ void TestMapEdit::deleteNavaid()
                                  navRow(QStringLiteral("FR1QTB1"), QStringLiteral("QTB"))));
 
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::StandardButton(answer));
+    dialogs.answerMessageBox(QMessageBox::StandardButton(answer),
+                             QStringLiteral("Voulez vous effacer définitivement"));
     if (!boxTitle.isEmpty())
-        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Ok, boxTitle);
     w.window()->sDelNavFromDB(QStringLiteral("QTA-FR1QTA1"));
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dialogs.seenCount(), boxTitle.isEmpty() ? 1 : 2);
@@ -456,8 +430,8 @@ void TestMapEdit::deleteSameNameReplacesExport()
     QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("NAV"), navRow(QStringLiteral("FR5QTA1"), QStringLiteral("QTA"))));
     for (const char *title : {"QTA-FR1QTA1", "QTA-FR5QTA1"}) {
         ModalDialogHelper dialogs;
-        dialogs.answerMessageBox(QMessageBox::Save);
-        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Save, QStringLiteral("Voulez vous effacer définitivement"));
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été effacé et enregistrer pour export"));
         w.window()->sDelNavFromDB(QLatin1String(title));
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     }
@@ -498,8 +472,9 @@ void TestMapEdit::deleteFailureReportsNothing()
         QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'kept'); END").arg(table)));
 
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::StandardButton(answer));
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::StandardButton(answer),
+                             QStringLiteral("Voulez vous effacer définitivement"));
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
     if (navaid)
         w.window()->sDelNavFromDB(name + QLatin1Char('-') + key);
     else
@@ -552,9 +527,9 @@ void TestMapEdit::deleteWaypoint()
         info = box->informativeText();
         saveText = box->button(QMessageBox::Save)->text();
         box->button(QMessageBox::StandardButton(answer))->click();
-    });
+    }, QStringLiteral("Voulez vous effacer définitivement"));
     if (!boxText.isEmpty())
-        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été effacé"));
     w.window()->sDelWptFromDB(QStringLiteral("QTWPT-QTWPTFR"));
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dialogs.seenCount(), boxText.isEmpty() ? 1 : 2);
@@ -598,7 +573,7 @@ void TestMapEdit::deleteNotFound()
     QVERIFY(FixtureDb::insertRow(QSqlDatabase::database(w.settings->dbWPT), QStringLiteral("WPT"),
                                  wptRow(QStringLiteral("QTWPTFR"), QStringLiteral("QTWPT"))));
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("n'existe pas dans la base"));
     if (navaid)
         w.window()->sDelNavFromDB(title);
     else
@@ -618,7 +593,6 @@ void TestMapEdit::deleteEmptyTitle()
     EditWindow w;
     QVERIFY(w.start());
     ModalDialogHelper dialogs;
-    dialogs.arm();
     w.window()->sDelNavFromDB(QString());
     w.window()->sDelWptFromDB(QString());
     QCOMPARE(dialogs.seenCount(), 0);
@@ -640,8 +614,8 @@ void TestMapEdit::deleteExportFailures()
     // is imported: refused, and nothing is deleted.
     {
         ModalDialogHelper dialogs;
-        dialogs.answerMessageBox(QMessageBox::Save);
-        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Save, QStringLiteral("Voulez vous effacer définitivement"));
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("ne peut pas être exportée"));
         w.window()->sDelNavFromDB(QStringLiteral("QTE-"));
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
         QCOMPARE(dialogs.seenCount(), 2);
@@ -652,8 +626,8 @@ void TestMapEdit::deleteExportFailures()
     // "Effacer" alone can still remove it.
     {
         ModalDialogHelper dialogs;
-        dialogs.answerMessageBox(QMessageBox::Ok);
-        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Voulez vous effacer définitivement"));
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été effacé"));
         w.window()->sDelNavFromDB(QStringLiteral("QTE-"));
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
         QCOMPARE(countWhere(w.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("ukey"), QString("")), 0);
@@ -666,8 +640,8 @@ void TestMapEdit::deleteExportFailures()
     // Without the Data folder the deletion stands and the failed export is told.
     {
         ModalDialogHelper dialogs;
-        dialogs.answerMessageBox(QMessageBox::Save);
-        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Save, QStringLiteral("Voulez vous effacer définitivement"));
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été effacé mais l'export à échoué"));
         w.window()->sDelNavFromDB(QStringLiteral("QTA-FR1QTA1"));
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
         QCOMPARE(dialogs.seen().at(1).title, QStringLiteral("Suppression/export d'un navaid"));
@@ -678,8 +652,8 @@ void TestMapEdit::deleteExportFailures()
     }
     {
         ModalDialogHelper dialogs;
-        dialogs.answerMessageBox(QMessageBox::Save);
-        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Save, QStringLiteral("Voulez vous effacer définitivement"));
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été effacé mais l'export à échoué"));
         w.window()->sDelWptFromDB(QStringLiteral("QTWPT-QTWPTFR"));
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
         QCOMPARE(dialogs.seen().at(1).text, QStringLiteral("Le waypoint QTWPT a été effacé mais l'export à échoué"));
@@ -738,9 +712,10 @@ void TestMapEdit::deleteProcedure()
     point->setSelected(true);
 
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::StandardButton(answer));
+    dialogs.answerMessageBox(QMessageBox::StandardButton(answer),
+                             QStringLiteral("Voulez vous effacer le SID/STAR"));
     if (!boxTitle.isEmpty())
-        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Ok, boxTitle);
     w.child<QPushButton>(sid ? "pbDelSID" : "pbDelSTAR")->click();
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dialogs.seenCount(), boxTitle.isEmpty() ? 1 : 2);
@@ -796,8 +771,10 @@ void TestMapEdit::deleteProcedureFailureReportsNothing()
     item->setSelected(true);
 
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::StandardButton(answer));
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::StandardButton(answer),
+                             allOfAirport ? QStringLiteral("Voulez vous effacer tous les SID/STAR")
+                                          : QStringLiteral("Voulez vous effacer le SID/STAR"));
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
     if (allOfAirport)
         w.window()->delAllSIDSTAR(QStringLiteral("LFPO"));
     else
@@ -821,7 +798,6 @@ void TestMapEdit::deleteProcedureNeedsOneSelection()
     auto *a = new QTreeWidgetItem(tree, QStringList{QStringLiteral("QTA1")});
     auto *b = new QTreeWidgetItem(tree, QStringList{QStringLiteral("QTB1")});
     ModalDialogHelper dialogs;
-    dialogs.arm();
     tree->clearSelection();
     w.child<QPushButton>("pbDelSID")->click();
     tree->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -861,8 +837,8 @@ void TestMapEdit::deleteProcedureFromFilledDock()
     sids->topLevelItem(0)->child(1)->setSelected(true);
 
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Voulez vous effacer le SID/STAR"));
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été effacé"));
     w.child<QPushButton>("pbDelSID")->click();
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dialogs.seenCount(), 2);
@@ -914,9 +890,10 @@ void TestMapEdit::deleteAllProcedures()
     new QTreeWidgetItem(tree, QStringList{QStringLiteral("QTOKR1A")});
 
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::StandardButton(answer));
+    dialogs.answerMessageBox(QMessageBox::StandardButton(answer),
+                             QStringLiteral("Voulez vous effacer tous les SID/STAR"));
     if (!boxTitle.isEmpty())
-        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Ok, boxTitle);
     w.window()->delAllSIDSTAR(airport);
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("Effacer les SID/STAR"));
@@ -949,7 +926,7 @@ void TestMapEdit::exportRecordsReadBack()
         if (!file.open(QIODevice::ReadOnly))
             return false;
         ModalDialogHelper dialogs;
-        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Importation terminée"));
         CIODataBase io;
         const bool ok = io.importDB(file, w.settings);
         return ok && dialogs.problems().isEmpty() && dialogs.seenCount() == 1
@@ -977,9 +954,9 @@ void TestMapEdit::exportRecordsReadBack()
             dlg->findChild<QDoubleSpinBox *>(QStringLiteral("sbFreq"))->setValue(112.5);
             dlg->findChild<QCheckBox *>(QStringLiteral("cbSaveCSV"))->setChecked(true);
             dlg->findChild<QPushButton *>(QStringLiteral("pbOK"))->click();
-        });
-        dialogs.answerMessageBox(QMessageBox::Ok);
-        dialogs.answerMessageBox(QMessageBox::Ok);
+        }, QStringLiteral("CDialogNav"));
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été modifié/ajouté"));
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été enregistré dans"));
         w.window()->sAddNavToDB(QString(), 49.25, -1.5);
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     }
@@ -994,8 +971,8 @@ void TestMapEdit::exportRecordsReadBack()
     const QString delFile = data.file(QStringLiteral("QTR"));
     {
         ModalDialogHelper dialogs;
-        dialogs.answerMessageBox(QMessageBox::Save);
-        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Save, QStringLiteral("Voulez vous effacer définitivement"));
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été effacé et enregistrer pour export"));
         w.window()->sDelNavFromDB(QStringLiteral("QTR-FR1QTR1"));
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     }
@@ -1010,8 +987,8 @@ void TestMapEdit::exportRecordsReadBack()
     const QString aptFile = data.file(QStringLiteral("LFPO"));
     {
         ModalDialogHelper dialogs;
-        dialogs.answerMessageBox(QMessageBox::Save);
-        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Save, QStringLiteral("Voulez vous effacer tous les SID/STAR"));
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("ont été effacé et enregistrer pour export"));
         w.window()->delAllSIDSTAR(QStringLiteral("LFPO"));
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     }

@@ -259,8 +259,8 @@ void TestMapScripts::failedSelects()
     // No WPT database: skipped without a word.
     CGlobalVar config;
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
     QVERIFY(!airportMarkersScript(config, LayerStates()).loaded);
     QVERIFY(!navaidMarkersScript(config, LayerStates()).loaded);
     QVERIFY(!waypointMarkersScript(config, LayerStates()).loaded);

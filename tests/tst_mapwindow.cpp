@@ -26,13 +26,9 @@
 #include "modaldialog.h"
 #include "mywebpage.h"
 #include "simtree.h"
+#include "windowfixture.h"
 
 namespace {
-
-QString settingsText(const QString &dirWork, const QString &view = QString())
-{
-    return QStringLiteral("[directory]\ndirWork=%1\n").arg(dirWork) + view;
-}
 
 // French airport with two runways, a VOR, a terminal NDB, two waypoints and an airway.
 bool fillTree(const SimTree &tree)
@@ -105,64 +101,42 @@ private:
     // A window on a fresh tree, its page loaded; the page's console is collected.
     bool start(const QString &view = QString(), const QPointF &center = QPointF());
 
-    QString m_startDir;
-    std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<SimTree> m_tree;
-    std::unique_ptr<ModalDialogHelper> m_dialogs;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<WindowFixture> m_fixture;
+    MainWindow *m_window = nullptr;
     QWebView *m_view = nullptr;
     QTextEdit *m_debug = nullptr;
-    QStringList m_console;
 };
 
 void TestMapWindow::init()
 {
-    m_startDir = QDir::currentPath();
-    m_console.clear();
+    m_fixture.reset(new WindowFixture);
 }
 
 void TestMapWindow::cleanup()
 {
-    // Checked once the window is gone, so that a failure leaves nothing behind.
-    const QStringList problems = m_dialogs ? m_dialogs->problems() : QStringList();
-    const QStringList console = m_console; // the shutdown reads of a page without map are no fault
-    m_window.reset();
-    m_dialogs.reset();
-    m_tree.reset();
-    m_work.reset();
-    QDir::setCurrent(m_startDir);
-    for (const QString &name : QSqlDatabase::connectionNames())
-        QSqlDatabase::removeDatabase(name);
-    QVERIFY2(console.isEmpty(), qPrintable(console.join('\n')));
-    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    m_fixture.reset();
+    m_window = nullptr;
 }
 
 bool TestMapWindow::start(const QString &view, const QPointF &center)
 {
-    m_work.reset(new QTemporaryDir);
-    SimTree::Options options;
-    options.settingsContents = settingsText(m_work->path(), view);
-    m_tree.reset(new SimTree(options));
-    if (!m_tree->isValid() || !fillTree(*m_tree) || !QDir::setCurrent(m_tree->workingDir()))
+    SimTree::Options tree;
+    tree.settingsContents = m_fixture->workSettings(view);
+    if (!m_fixture->makeTree(tree) || !fillTree(m_fixture->tree()))
         return false;
     if (!center.isNull()) {
         // A point is kept in Qt's own encoding, which only QSettings writes.
-        QSettings settings(m_tree->settingsPath(), QSettings::IniFormat);
+        QSettings settings(m_fixture->tree().settingsPath(), QSettings::IniFormat);
         settings.setValue("view/mapCenter", center);
     }
-    m_dialogs.reset(new ModalDialogHelper);
-    m_dialogs->arm();
-    m_window.reset(new MainWindow);
-    m_view = m_window->findChild<QWebView *>("map");
+    WindowFixture::Options options;
+    options.size = QSize(1100, 800);
+    if (!m_fixture->open(options))
+        return false;
+    m_window = m_fixture->window.get();
+    m_view = m_fixture->view();
     m_debug = m_window->findChild<QTextEdit *>("debugText");
-    connect(m_view->page(), &QWebPage::consoleMessageReceived, this,
-            [this](QWebPage::MessageSource, QWebPage::MessageLevel, const QString &message, int line, const QString &source) {
-                m_console << QStringLiteral("%1:%2: %3").arg(source).arg(line).arg(message);
-            });
-    m_window->resize(1100, 800);
-    m_window->show();
-    QSignalSpy loaded(m_view, &QWebView::loadFinished);
-    return loaded.count() || loaded.wait(20000);
+    return true;
 }
 
 void TestMapWindow::loadOrderAndMarkers()
@@ -204,14 +178,13 @@ void TestMapWindow::failedLoadStillSends()
     QVERIFY(start());
     m_debug->clear();
     QSignalSpy loaded(m_view, &QWebView::loadFinished);
-    m_view->load(QUrl::fromLocalFile(m_work->filePath("missing.html")));
+    m_view->load(QUrl::fromLocalFile(m_fixture->workPath() + "/missing.html"));
     QVERIFY(loaded.count() || loaded.wait(10000));
     QCOMPARE(m_debug->toPlainText().split('\n').size(), 5);
     QVERIFY(m_debug->toPlainText().startsWith("Airport: 1 éléments chargés"));
     QVERIFY(m_debug->toPlainText().endsWith("Chargement terminé"));
     // With no page functions, the scripts fail inside the page, unreported.
-    QVERIFY(!m_console.isEmpty());
-    m_console.clear();
+    QVERIFY(!m_fixture->takePageErrors().isEmpty());
 }
 
 void TestMapWindow::reloadExposesWindowAgain()
@@ -344,7 +317,7 @@ void TestMapWindow::layerSwitches()
     auto docksShown = [this] {
         int shown = 0;
         for (QDockWidget *d : m_window->findChildren<QDockWidget *>())
-            shown += d->isVisibleTo(m_window.get()) ? 1 : 0;
+            shown += d->isVisibleTo(m_window) ? 1 : 0;
         return shown;
     };
 
@@ -352,7 +325,7 @@ void TestMapWindow::layerSwitches()
         action->trigger();
         QCOMPARE(action->isChecked(), on);
         CNavGlobalVar::instance()->saveSettings();
-        QCOMPARE(QSettings(m_tree->settingsPath(), QSettings::IniFormat).value(key).toBool(), on);
+        QCOMPARE(QSettings(m_fixture->tree().settingsPath(), QSettings::IniFormat).value(key).toBool(), on);
         if (check == "mainWindowDocks")
             QCOMPARE(docksShown(), on ? 6 : 0);
         else if (!check.isEmpty())
@@ -381,7 +354,7 @@ void TestMapWindow::alertAndUserAgent()
     QVERIFY(start());
     QTest::ignoreMessage(QtWarningMsg, "MainWindow::receiveData \"hello from the page\"");
     m_window->runJavaScript("alert('hello from the page')");
-    QCOMPARE(m_dialogs->seenCount(), 0);
+    QCOMPARE(m_fixture->dialogs.seenCount(), 0);
     QCOMPARE(m_window->runJavaScript("navigator.userAgent").toString(), myWebPage::userAgentText());
     // Nothing of the page is kept between loads.
     QCOMPARE(QWebSettings::maximumPagesInCache(), 0);
@@ -397,25 +370,16 @@ void TestMapWindow::demoScreenshot()
     QCOMPARE(makedemo.exitCode(), 0);
     const QString working = sim + "/Tools/Brisanel";
     QVERIFY(QDir().mkpath(working));
-    QTemporaryDir work;
     {
         QSettings settings(working + "/brisanel.ini", QSettings::IniFormat);
-        settings.setValue("directory/dirWork", work.path());
+        settings.setValue("directory/dirWork", m_fixture->workPath());
     }
-    QVERIFY(QDir::setCurrent(working));
-    ModalDialogHelper dialogs;
-    dialogs.arm();
-    MainWindow window;
-    QWebView *view = window.findChild<QWebView *>("map");
-    QStringList console;
-    connect(view->page(), &QWebPage::consoleMessageReceived, this,
-            [&console](QWebPage::MessageSource, QWebPage::MessageLevel, const QString &message, int, const QString &) {
-                console << message;
-            });
-    window.resize(1200, 900);
-    window.show();
-    QSignalSpy loaded(view, &QWebView::loadFinished);
-    QVERIFY(loaded.count() || loaded.wait(20000));
+    WindowFixture::Options options;
+    options.startDir = working;
+    options.size = QSize(1200, 900);
+    QVERIFY(m_fixture->open(options));
+    MainWindow &window = *m_fixture->window;
+    QWebView *view = m_fixture->view();
     const QString pane = window.findChild<QTextEdit *>("debugText")->toPlainText();
     QVERIFY2(!pane.contains("Airport: 0 ") && pane.contains("Airport: "), qPrintable(pane));
     QVERIFY2(pane.contains("Waypoint: ") && pane.contains("ATS: "), qPrintable(pane));
@@ -436,9 +400,6 @@ void TestMapWindow::demoScreenshot()
             a->trigger();
     QTest::qWait(300);
     QVERIFY(view->grab().toImage() != shot);
-    QVERIFY2(console.isEmpty(), qPrintable(console.join('\n')));
-    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
-    QDir::setCurrent(m_startDir);
 }
 
 QTEST_MAIN(TestMapWindow)

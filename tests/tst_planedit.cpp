@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "planwindow.h"
-#include "windowfixture.h"
 
 namespace {
 
@@ -59,12 +58,7 @@ class TestPlanEdit : public QObject
 {
     Q_OBJECT
 
-    WindowTestState m_state;
-
 private slots:
-    void init() { m_state.save(); }
-    void cleanup() { m_state.restore(); }
-
     void airportIntoEmptyPlan();
     void unknownTitlesChangeNothing_data();
     void unknownTitlesChangeNothing();
@@ -269,7 +263,7 @@ void TestPlanEdit::userPointNames()
     QCOMPARE(w.takeCalls(), QStringList());
 
     // A new plan does not reset the counter.
-    w.dialogs.answerMessageBox(QMessageBox::Ok);
+    w.dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Voulez vous effacer le plan de vol"));
     w.child<QPushButton>("btnNewFlightPlan")->click();
     w.window->sAddNewWptToFp(QStringLiteral("WP"), 48, 2);
     QCOMPARE(w.planIdents(), QStringList({"WP1236"}));
@@ -593,7 +587,7 @@ void TestPlanEdit::newPlan()
     sid->setWindowTitle("SID : LFPO");
     w.takeCalls();
 
-    w.dialogs.answerMessageBox(QMessageBox::Cancel);
+    w.dialogs.answerMessageBox(QMessageBox::Cancel, QStringLiteral("Voulez vous effacer le plan de vol"));
     w.child<QAction>("menuNewFlightPlan")->trigger();
     QCOMPARE(dialogTexts(w.dialogs),
              QStringList{"Nouveau plan de vol|Voulez vous effacer le plan de vol en cours ?"});
@@ -604,13 +598,13 @@ void TestPlanEdit::newPlan()
     QCOMPARE(w.takeCalls(), QStringList());
 
     // Closing the box counts as Cancel.
-    w.dialogs.answerReject();
+    w.dialogs.answerReject(QStringLiteral("Voulez vous effacer le plan de vol"));
     w.child<QPushButton>("btnLoadFlightPlan")->click();
     QCOMPARE(w.dialogs.seenCount(), 2);
     QCOMPARE(w.planIdents(), QStringList({"A", "B"}));
     QCOMPARE(w.takeCalls(), QStringList());
 
-    w.dialogs.answerMessageBox(QMessageBox::Ok);
+    w.dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Voulez vous effacer le plan de vol"));
     w.child<QPushButton>("btnNewFlightPlan")->click();
     QCOMPARE(w.dialogs.seenCount(), 3);
     QVERIFY(plan->m_points.isEmpty());
@@ -633,8 +627,8 @@ void TestPlanEdit::loadPlan()
     w.takeCalls();
 
     // Confirmed, then the file dialog cancelled: an empty plan, the actions on.
-    w.dialogs.answerMessageBox(QMessageBox::Ok);
-    w.dialogs.answerReject();
+    w.dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Voulez vous effacer le plan de vol"));
+    w.dialogs.answerReject(QStringLiteral("Ouvrir un plan de vol existant"));
     w.child<QPushButton>("btnLoadFlightPlan")->click();
     QCOMPARE(w.dialogs.seenCount(), 2);
     QVERIFY(plan->m_points.isEmpty());
@@ -643,7 +637,8 @@ void TestPlanEdit::loadPlan()
     QCOMPARE(w.child<QDockWidget>("dockWSid")->windowTitle(), QStringLiteral("SID : "));
 
     // An empty plan asks nothing; the file's points are drawn.
-    w.dialogs.answerFileDialog(w.tree().flightplanDir() + QStringLiteral("/A_B.FPL"));
+    w.dialogs.answerFileDialog(w.tree().flightplanDir() + QStringLiteral("/A_B.FPL"),
+                               QStringLiteral("Ouvrir un plan de vol existant"));
     w.child<QAction>("menuLoadFlightPlan")->trigger();
     QCOMPARE(w.dialogs.seenCount(), 3);
     QCOMPARE(w.dialogs.seen().at(2).className, QStringLiteral("QFileDialog"));
@@ -664,7 +659,7 @@ void TestPlanEdit::savePlan()
 
     // Fewer than two points: the warning, no file, no start command.
     plan->m_points << makePoint(plan, "LFPG", "airp");
-    w.dialogs.answerMessageBox(QMessageBox::Ok);
+    w.dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("au moins deux points"));
     save->click();
     QCOMPARE(dialogTexts(w.dialogs),
              QStringList{planTitle + "|Un plan de vol doit comporté au moins deux points"});
@@ -672,8 +667,8 @@ void TestPlanEdit::savePlan()
 
     // The name comes from the first and last identifiers, upper-cased; then the start command.
     plan->m_points << makePoint(plan, "lfml", "airp");
-    w.dialogs.answerMessageBox(QMessageBox::Ok);
-    w.dialogs.answerMessageBox(QMessageBox::Cancel);
+    w.dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été enregistré"));
+    w.dialogs.answerMessageBox(QMessageBox::Cancel, QStringLiteral("comme départ dans Arvandel"));
     save->click();
     QCOMPARE(dialogTexts(w.dialogs).mid(1),
              QStringList({planTitle + "|Le plan de vol LFPG_LFML.FPL a été enregistré",
@@ -682,8 +677,8 @@ void TestPlanEdit::savePlan()
 
     // A file that cannot be written is said so; the start command still follows.
     plan->m_points.last()->ident = QStringLiteral("../x");
-    w.dialogs.answerMessageBox(QMessageBox::Ok);
-    w.dialogs.answerMessageBox(QMessageBox::Cancel);
+    w.dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("n'a pas pu être enregistré"));
+    w.dialogs.answerMessageBox(QMessageBox::Cancel, QStringLiteral("comme départ dans Arvandel"));
     save->click();
     QCOMPARE(dialogTexts(w.dialogs).mid(3),
              QStringList({planTitle + "|Le fichier LFPG_../X.FPL n'a pas pu être enregistré.",

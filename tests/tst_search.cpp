@@ -259,7 +259,6 @@ void TestSearch::search()
     QFETCH(QString, expected);
 
     ModalDialogHelper dialogs;
-    dialogs.arm();
     const QList<NavSearchResult> results = run(text, exact);
     QCOMPARE(describe(results), expected);
 
@@ -372,7 +371,7 @@ void TestSearch::missingDatabaseIsReported()
     // the airports are still listed.
     ModalDialogHelper dialogs;
     for (int i = 0; i < 3; ++i)
-        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
     const QList<NavSearchResult> results = run("LFPO", true, 0, 0, "tst_search_missing.db");
     QCOMPARE(describe(results), QString("A LFPO,R 06 <LFPO,R 24 <LFPO"));
     QCOMPARE(dialogs.seenCount(), 3);

@@ -10,7 +10,6 @@
 
 #include "cfpwaypoint.h"
 #include "planwindow.h"
-#include "windowfixture.h"
 #include "sidstar.h"
 #include "sqlmgr.h"
 
@@ -97,12 +96,7 @@ class TestSidStar : public QObject
 {
     Q_OBJECT
 
-    WindowTestState m_state;
-
 private slots:
-    void init() { m_state.save(); }
-    void cleanup() { m_state.restore(); }
-
     void pointType_data();
     void pointType();
     void rowValues();
@@ -170,7 +164,6 @@ void TestSidStar::writeReplacesByName()
     CFpWaypoint c = point("ALPHA", "uswp");
     SqlMgr sql;
     ModalDialogHelper dialogs;
-    dialogs.arm();
     QVERIFY(writeProcedure(sql, route.db(), "D1", "LFPOK", ProcedureKind::Sid, {&a, &b, &c}));
     QCOMPARE(dialogs.seenCount(), 0);
     QCOMPARE(sidStarRows(route.db(), "WHERE strm = 'D1'"),
@@ -199,7 +192,7 @@ void TestSidStar::writeFailureKeepsOldRows()
     CFpWaypoint bad = point("BAD", "uswp");
     SqlMgr sql;
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
     QVERIFY(!writeProcedure(sql, route.db(), "D1", "LFPOK", ProcedureKind::Sid, {&a, &bad}));
     QCOMPARE(dialogs.seenCount(), 1);
     QCOMPARE(dialogs.seen().first().title, QStringLiteral("SQL Error"));
@@ -213,7 +206,7 @@ void TestSidStar::writeFailureKeepsOldRows()
     QVERIFY(sidStarRows(route.db()).first().startsWith("0|D110|"));
 
     // No database at all: one report, nothing claimed.
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
     QVERIFY(!writeProcedure(sql, QSqlDatabase(), "D1", "LFPOK", ProcedureKind::Sid, {&a}));
     QCOMPARE(dialogs.seenCount(), 2);
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
@@ -432,8 +425,8 @@ void TestSidStar::createSid()
     QCOMPARE(w.planIdents(), QStringList({"LFPO", "OL", "ALPHA"}));
     const int elevationOfNavaid = w.plan->m_points.at(1)->elevation;
 
-    w.dialogs.answerInputText(QStringLiteral("D1"));
-    w.dialogs.answerMessageBox(QMessageBox::Ok);
+    w.dialogs.answerInputText(QStringLiteral("D1"), QStringLiteral("Nom du SID"));
+    w.dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été enregistré"));
     w.child<QPushButton>("btnCreateSID")->click();
     QCOMPARE(dialogTexts(w.dialogs), QStringList({"Nouveau SID|Nom du SID", "Enregistrement SID|Le SID D1 a été enregistré"}));
     QCOMPARE(sidStarRows(route, "WHERE strm = 'D1'"),
@@ -448,7 +441,7 @@ void TestSidStar::createSid()
     QCOMPARE(w.planIdents(), QStringList({"LFPO", "OL", "ALPHA"}));
 
     // As a STAR this plan is refused: its last point is no airport.
-    w.dialogs.answerMessageBox(QMessageBox::Ok);
+    w.dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("doit finir par un aéroport"));
     w.child<QPushButton>("btnCreateSTAR")->click();
     QCOMPARE(dialogTexts(w.dialogs).mid(2),
              QStringList{"Création d'un STAR|Le nouveau STAR doit finir par un aéroport"});
@@ -468,8 +461,8 @@ void TestSidStar::createStar()
     w.window->sAddAptToFp(QStringLiteral("LFMLK"));
     QCOMPARE(w.planIdents(), QStringList({"WP001", "MTL", "LFML"}));
 
-    w.dialogs.answerInputText(QStringLiteral("  "));
-    w.dialogs.answerMessageBox(QMessageBox::Ok);
+    w.dialogs.answerInputText(QStringLiteral("  "), QStringLiteral("Nom du STAR"));
+    w.dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été enregistré"));
     w.child<QPushButton>("btnCreateSTAR")->click();
     QCOMPARE(dialogTexts(w.dialogs),
              QStringList({"Nouveau STAR|Nom du STAR", "Enregistrement STAR|Le STAR    a été enregistré"}));
@@ -482,7 +475,7 @@ void TestSidStar::createStar()
     QCOMPARE(w.child<QDockWidget>("dockWStar")->windowTitle(), QStringLiteral("STAR : LFML"));
 
     // As a SID it is refused: its first point is no airport.
-    w.dialogs.answerMessageBox(QMessageBox::Ok);
+    w.dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("doit commencé par un aéroport"));
     w.child<QPushButton>("btnCreateSID")->click();
     QCOMPARE(dialogTexts(w.dialogs).mid(2),
              QStringList{"Création d'un SID|Le nouveau SID doit commencé par un aéroport"});
@@ -507,17 +500,17 @@ void TestSidStar::creationGuards()
     QVERIFY(w.airport("LFPOK", "LFPO", 175464, 8514));
     w.window->sAddAptToFp(QStringLiteral("LFPOK"));
     // Cancelled, or left empty: nothing written, nothing said.
-    w.dialogs.answerReject();
+    w.dialogs.answerReject(QStringLiteral("Nom du SID"));
     sid->click();
-    w.dialogs.answerInputText(QString());
+    w.dialogs.answerInputText(QString(), QStringLiteral("Nom du STAR"));
     star->click();
     QCOMPARE(w.dialogs.seenCount(), 2);
     QCOMPARE(w.dialogs.seen().at(1).title, QStringLiteral("Nouveau STAR"));
     QCOMPARE(sidStarRows(route), QStringList());
 
     // One airport point makes one row.
-    w.dialogs.answerInputText(QStringLiteral("ONE"));
-    w.dialogs.answerMessageBox(QMessageBox::Ok);
+    w.dialogs.answerInputText(QStringLiteral("ONE"), QStringLiteral("Nom du STAR"));
+    w.dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été enregistré"));
     star->click();
     QCOMPARE(sidStarRows(route), QStringList{"0|ONE10|LFPOK|ONE|10|1|LFPO|0|0|175464|8514"});
     QCOMPARE(treeText(w.starTree()), QStringList{"ONE: LFPO"});
@@ -534,8 +527,8 @@ void TestSidStar::creationWithoutRouteDatabase()
     w.window->sAddAptToFp(QStringLiteral("LFPOK"));
 
     // The failure is shown and nothing is claimed.
-    w.dialogs.answerInputText(QStringLiteral("D1"));
-    w.dialogs.answerMessageBox(QMessageBox::Ok);
+    w.dialogs.answerInputText(QStringLiteral("D1"), QStringLiteral("Nom du SID"));
+    w.dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
     w.child<QPushButton>("btnCreateSID")->click();
     QCOMPARE(w.dialogs.seenCount(), 2);
     QCOMPARE(w.dialogs.seen().at(1).title, QStringLiteral("SQL Error"));

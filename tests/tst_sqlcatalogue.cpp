@@ -155,7 +155,6 @@ void TestSqlCatalogue::cascadeEveryLookup()
     QVERIFY(fn);
 
     ModalDialogHelper dialogs;
-    dialogs.arm();
     SqlMgr mgr;
     for (int c = 0; c < columns.size(); ++c) {
         const bool contains = columns.at(c).startsWith('~');
@@ -259,7 +258,6 @@ void TestSqlCatalogue::airportModes()
         QVERIFY(fx.insert(QStringLiteral("APT"), r));
     }
     ModalDialogHelper dialogs;
-    dialogs.arm();
     SqlMgr mgr;
     QSqlQuery q(fx.db());
     const bool found = mgr.selectAPT(key, exact, q);
@@ -348,7 +346,7 @@ void TestSqlCatalogue::missingTableReportsEachColumn()
     QVERIFY(fx.ok());
     ModalDialogHelper dialogs;
     for (int i = 0; i < reports; ++i)
-        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
     SqlMgr mgr;
     QSqlQuery q(fx.db());
     QVERIFY(!(mgr.*lookups().value(function))(QStringLiteral("LFPG"), false, q));
@@ -409,7 +407,7 @@ void TestSqlCatalogue::everyDelete()
     QVERIFY(fn);
 
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok); // for the wrong connection below
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error")); // for the wrong connection below
     SqlMgr mgr;
     QSqlQuery q(fx.db());
     QVERIFY((mgr.*fn)(a.value(column).toString(), q));

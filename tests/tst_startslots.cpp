@@ -17,24 +17,19 @@ class TestStartSlots : public QObject
 {
     Q_OBJECT
 
-    WindowTestState m_state;
-
 private slots:
-    void init() { m_state.save(); }
-    void cleanup() { m_state.restore(); }
-
     void startSlots()
     {
-        QTemporaryDir work;
+        WindowFixture w;
         SimTree::Options options;
-        options.settingsContents = QStringLiteral("[directory]\ndirWork=%1\n").arg(work.path());
         options.iniContents = SimTree::defaultIniContents() + "startupSituation=Saved Simulations/OLD.SIT\n";
-        SimTree tree(options);
-        QVERIFY(tree.isValid());
-        QVERIFY(QDir::setCurrent(tree.workingDir()));
-        ModalDialogHelper dialogs;
-        dialogs.arm();
-        MainWindow window;
+        QVERIFY(w.makeTree(options));
+        WindowFixture::Options hidden;
+        hidden.show = false;
+        QVERIFY(w.open(hidden));
+        MainWindow &window = *w.window;
+        const SimTree &tree = w.tree();
+        ModalDialogHelper &dialogs = w.dialogs;
         QCOMPARE(dialogs.seenCount(), 0);
 
         CFlightPlan *plan = CNavGlobalVar::instance()->m_flightPlan;
@@ -50,7 +45,7 @@ private slots:
 
         auto *start = window.findChild<QPushButton *>("btnStartPos");
         start->setEnabled(true);
-        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Vous devez choisir un aéroport"));
         QTest::mouseClick(start, Qt::LeftButton);
         QCOMPARE(dialogs.seenCount(), 1);
         QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("Vous devez choisir un aéroport en première ligne."));
@@ -60,7 +55,7 @@ private slots:
         airport->name = "Paris Orly";
         airport->ident = "LFPO";
         plan->m_points << airport;
-        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("comme départ dans Arvandel"));
         QTest::mouseClick(start, Qt::LeftButton);
         QCOMPARE(dialogs.seenCount(), 2);
         QCOMPARE(dialogs.seen().at(1).text, QStringLiteral("Voulez vous définir LFPO comme départ dans Arvandel ?"));

@@ -7,14 +7,21 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QAbstractButton>
+#include <QMenu>
+#include <QProcess>
+#include <QWebView>
 
 #include "fixturedb.h"
+#include "mainwindow.h"
 #include "modaldialog.h"
 #include "simtree.h"
+#include "windowfixture.h"
 
 Q_DECLARE_METATYPE(FixtureDb::Kind)
 
 namespace {
+
+const char childVariable[] = "BRISANEL_SUPPORT_CHILD";
 
 int scalar(QSqlDatabase db, const QString &sql)
 {
@@ -49,10 +56,15 @@ private slots:
     void simTreeOptions();
 
     void dialogMessageBoxes();
+    void dialogNames_data();
+    void dialogNames();
     void dialogInputs();
     void dialogFiles();
     void dialogSequence();
-    void dialogUnexpected();
+    void dialogFailures_data();
+    void dialogFailures();
+    void windowFixtureChecksAndCleansUp();
+    void windowFixtureReportsPageErrors();
 };
 
 void TestSupport::kinds_data()
@@ -392,8 +404,8 @@ void TestSupport::simTreeOptions()
 void TestSupport::dialogMessageBoxes()
 {
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
-    dialogs.answerMessageBox(QMessageBox::No);
+    dialogs.answerMessageBox(QMessageBox::Ok, "Attention");
+    dialogs.answerMessageBox(QMessageBox::No, "Supprimer");
     QCOMPARE(dialogs.pendingCount(), 2);
 
     QCOMPARE(QMessageBox::warning(nullptr, "Attention", "Fichier introuvable"), QMessageBox::Ok);
@@ -404,24 +416,40 @@ void TestSupport::dialogMessageBoxes()
     QCOMPARE(dialogs.seen().at(0).className, QStringLiteral("QMessageBox"));
     QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("Attention"));
     QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("Fichier introuvable"));
+    QVERIFY(dialogs.seen().at(0).expected);
     QCOMPARE(dialogs.seen().at(1).text, QStringLiteral("Supprimer ?"));
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+}
 
-    // A button the box does not have: reported, and the box is still closed.
-    dialogs.answerMessageBox(QMessageBox::Retry);
-    QMessageBox::information(nullptr, "Info", "Texte");
-    QCOMPARE(dialogs.seenCount(), 3);
-    QVERIFY(!dialogs.seen().at(2).expected);
-    QCOMPARE(dialogs.problems().size(), 1);
+// What names a dialog: its whole title, a piece of its text, or its class.
+void TestSupport::dialogNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("whole title") << "Suppression d'un navaid";
+    QTest::newRow("piece of the text") << "a été effacé";
+    QTest::newRow("piece of the informative text") << "définitivement";
+    QTest::newRow("class") << "QMessageBox";
+}
+
+void TestSupport::dialogNames()
+{
+    QFETCH(QString, name);
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Save, name);
+    QMessageBox box(QMessageBox::Question, "Suppression d'un navaid", "Le navaid QTA a été effacé",
+                    QMessageBox::Save | QMessageBox::Cancel);
+    box.setInformativeText("Voulez vous effacer définitivement QTA ?");
+    QCOMPARE(box.exec(), int(QMessageBox::Save));
+    QCOMPARE(dialogs.seenCount(), 1);
 }
 
 void TestSupport::dialogInputs()
 {
     ModalDialogHelper dialogs;
-    dialogs.answerInputText("LFPG");
-    dialogs.answerInputItem("Beta");
-    dialogs.answerInputInt(42);
-    dialogs.answerReject();
+    dialogs.answerInputText("LFPG", "Identifiant");
+    dialogs.answerInputItem("Beta", "Choix");
+    dialogs.answerInputInt(42, "Valeur :");
+    dialogs.answerReject("Nom :");
 
     bool ok = false;
     QCOMPARE(QInputDialog::getText(nullptr, "Recherche", "Identifiant :", QLineEdit::Normal, QString(), &ok), QStringLiteral("LFPG"));
@@ -453,10 +481,10 @@ void TestSupport::dialogFiles()
     }
 
     ModalDialogHelper dialogs;
-    dialogs.answerFileDialog(folder);
-    dialogs.answerFileDialog(existing);
-    dialogs.answerFileDialog("new.fpl");
-    dialogs.answerReject();
+    dialogs.answerFileDialog(folder, "Dossier du simulateur");
+    dialogs.answerFileDialog(existing, "Ouvrir");
+    dialogs.answerFileDialog("new.fpl", "Enregistrer");
+    dialogs.answerReject("Ouvrir");
 
     QCOMPARE(QFileDialog::getExistingDirectory(nullptr, "Dossier du simulateur", dir.path()), folder);
     QCOMPARE(QFileDialog::getOpenFileName(nullptr, "Ouvrir", folder, "Plan (*.fpl)"), existing);
@@ -481,8 +509,8 @@ void TestSupport::dialogSequence()
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     ModalDialogHelper dialogs;
-    dialogs.answerFileDialog(existing);
-    dialogs.answerMessageBox(QMessageBox::Yes);
+    dialogs.answerFileDialog(existing, "Enregistrer");
+    dialogs.answerMessageBox(QMessageBox::Yes, "already exists");
     QCOMPARE(QFileDialog::getSaveFileName(nullptr, "Enregistrer", dir.path()), existing);
     QCOMPARE(dialogs.seenCount(), 2);
     QCOMPARE(dialogs.seen().at(0).className, QStringLiteral("QFileDialog"));
@@ -493,36 +521,197 @@ void TestSupport::dialogSequence()
     dialogs.answerWith([](QWidget *w) {
         auto *box = qobject_cast<QMessageBox *>(w);
         box->button(QMessageBox::Cancel)->click();
-    });
+    }, "Erreur");
     QCOMPARE(QMessageBox::critical(nullptr, "Erreur", "Base absente", QMessageBox::Ok | QMessageBox::Cancel), QMessageBox::Cancel);
     QCOMPARE(dialogs.seenCount(), 3);
-}
 
-// A dialog nobody expected is closed and reported instead of blocking; one of
-// the wrong kind too.
-void TestSupport::dialogUnexpected()
-{
-    ModalDialogHelper dialogs;
-    dialogs.arm();
-    QMessageBox::warning(nullptr, "Surprise", "Personne ne l'attend");
-    QCOMPARE(dialogs.seenCount(), 1);
-    QVERIFY(!dialogs.seen().at(0).expected);
-    QCOMPARE(dialogs.problems().size(), 1);
-    QVERIFY(dialogs.problems().at(0).contains("Surprise"));
-
-    dialogs.answerInputText("abc");
-    QVERIFY(QMessageBox::question(nullptr, "Q", "Oui ?") != QMessageBox::Yes);
-    QCOMPARE(dialogs.seenCount(), 2);
-    QCOMPARE(dialogs.problems().size(), 2);
-    QCOMPARE(dialogs.pendingCount(), 0);
-
-    // An answer that leaves its dialog open does not hang the test.
-    dialogs.answerWith([](QWidget *) {});
-    QMessageBox::information(nullptr, "Reste", "Ouvert");
+    // The most recent helper answers while it lives.
+    {
+        ModalDialogHelper inner;
+        inner.answerMessageBox(QMessageBox::Ok, "Intérieur");
+        QMessageBox::information(nullptr, "Intérieur", "Texte");
+        QCOMPARE(inner.seenCount(), 1);
+    }
     QCOMPARE(dialogs.seenCount(), 3);
-    QCOMPARE(dialogs.problems().size(), 3);
-    QVERIFY(dialogs.problems().at(2).contains("still open"));
 }
 
-QTEST_MAIN(TestSupport)
+// Each case fails its test exactly once, with the words of the expected
+// failure, and ends quickly: run in a child so that the failure is its own.
+void TestSupport::dialogFailures_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("no helper") << "noHelper"
+                               << "unexpected QMessageBox \"Surprise\": Personne ne l'attend (no answer queued)";
+    QTest::newRow("no answer left") << "noAnswerLeft" << "unexpected QMessageBox \"Second\": Encore (no answer left)";
+    QTest::newRow("another box first")
+        << "anotherBoxFirst"
+        << "unexpected QMessageBox \"SQL Error\": One of the query failed (the next answer is a button for \"a été "
+           "enregistré\")";
+    QTest::newRow("piece of a title")
+        << "pieceOfTitle" << "unexpected QMessageBox \"Importation\": Terminée (the next answer is a button for \"Import\")";
+    QTest::newRow("other kind") << "otherKind"
+                                << "unexpected QMessageBox \"Q\": Oui ? (the next answer is a text for \"Q\")";
+    QTest::newRow("missing button") << "missingButton"
+                                    << "could not answer QMessageBox \"Info\": Texte (button, item or mode missing)";
+    QTest::newRow("still open") << "stillOpen" << "QMessageBox \"Reste\" still open after its answer";
+    QTest::newRow("answer left over") << "answerLeftOver" << "no dialog came for the answers to \"Jamais\"";
+    QTest::newRow("answer without a name") << "answerWithoutName" << "an answer without the name of its dialog";
+    QTest::newRow("popup menu") << "popupMenu" << "unexpected popup QMenu: Centrer sur ce point";
+}
+
+void TestSupport::dialogFailures()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, failure);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(childVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    child.start(QCoreApplication::applicationFilePath(), {function});
+    QVERIFY(child.waitForFinished(30000));
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    QVERIFY2(out.count("FAIL!") == 1 && child.exitCode() == 1, qPrintable(out));
+    const QString line = QStringLiteral("FAIL!  : DialogFailureCases::%1() %2").arg(function, failure);
+    QVERIFY2(out.contains(line), qPrintable(out));
+}
+
+// The window is gone, the settings saved in the tree, before the start folder
+// is current again.
+void TestSupport::windowFixtureChecksAndCleansUp()
+{
+    const QString before = QDir::currentPath();
+    QTemporaryDir start;
+    QVERIFY(QDir::setCurrent(start.path()));
+    QString settingsPath;
+    {
+        WindowFixture w;
+        WindowFixture::Options hidden;
+        hidden.show = false;
+        QVERIFY(w.open(hidden));
+        settingsPath = w.tree().settingsPath();
+        QVERIFY(w.view()->url().isLocalFile());
+        w.window->runJavaScript("noSuchFunction()");
+        QCOMPARE(w.takePageErrors().size(), 1);
+        w.close();
+        QVERIFY(!w.window);
+        QVERIFY(QSettings(settingsPath, QSettings::IniFormat).contains("view/zoom"));
+        QCOMPARE(QDir::currentPath(), QDir(w.tree().workingDir()).absolutePath());
+    }
+    QCOMPARE(QDir::currentPath(), QDir(start.path()).absolutePath());
+    QCOMPARE(QDir(start.path()).entryList(QDir::Files), QStringList());
+    QVERIFY(QSqlDatabase::connectionNames().isEmpty());
+    QVERIFY(QDir::setCurrent(before));
+}
+
+void TestSupport::windowFixtureReportsPageErrors()
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(childVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("pageError")});
+    QVERIFY(child.waitForFinished(60000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    QVERIFY2(out.count("FAIL!") == 1 && child.exitCode() == 1, qPrintable(out));
+    QVERIFY2(out.contains("FAIL!  : DialogFailureCases::pageError() page errors:\n"), qPrintable(out));
+    QVERIFY2(out.contains("noSuchFunction"), qPrintable(out));
+}
+
+// Run only in the child of dialogFailures: each case must fail exactly once.
+class DialogFailureCases : public QObject
+{
+    Q_OBJECT
+private slots:
+    void noHelper()
+    {
+        QMessageBox::warning(nullptr, "Surprise", "Personne ne l'attend");
+    }
+    void noAnswerLeft()
+    {
+        ModalDialogHelper dialogs;
+        dialogs.answerMessageBox(QMessageBox::Ok, "Premier");
+        QCOMPARE(QMessageBox::information(nullptr, "Premier", "Texte"), QMessageBox::Ok);
+        QMessageBox::information(nullptr, "Second", "Encore");
+        QCOMPARE(dialogs.seenCount(), 2);
+    }
+    void anotherBoxFirst()
+    {
+        // The answer waits for its own box.
+        ModalDialogHelper dialogs;
+        dialogs.answerMessageBox(QMessageBox::Save, "a été enregistré");
+        QMessageBox::critical(nullptr, "SQL Error", "One of the query failed");
+        QCOMPARE(QMessageBox::information(nullptr, "Enregistrement", "Le plan a été enregistré",
+                                          QMessageBox::Save | QMessageBox::Ok),
+                 QMessageBox::Save);
+        QCOMPARE(dialogs.pendingCount(), 0);
+    }
+    void pieceOfTitle()
+    {
+        ModalDialogHelper dialogs;
+        dialogs.answerMessageBox(QMessageBox::Ok, "Import");
+        QMessageBox::information(nullptr, "Importation", "Terminée");
+        QCOMPARE(QMessageBox::information(nullptr, "Import", "L'import a été annulé."), QMessageBox::Ok);
+    }
+    void otherKind()
+    {
+        ModalDialogHelper dialogs;
+        dialogs.answerInputText("abc", "Q");
+        QVERIFY(QMessageBox::question(nullptr, "Q", "Oui ?") != QMessageBox::Yes);
+        QCOMPARE(dialogs.pendingCount(), 1); // left over: reported only when nothing failed yet
+    }
+    void missingButton()
+    {
+        ModalDialogHelper dialogs;
+        dialogs.answerMessageBox(QMessageBox::Retry, "Info");
+        QMessageBox::information(nullptr, "Info", "Texte");
+        QCOMPARE(dialogs.pendingCount(), 0);
+    }
+    void stillOpen()
+    {
+        ModalDialogHelper dialogs;
+        dialogs.answerWith([](QWidget *) {}, "Reste");
+        QMessageBox::information(nullptr, "Reste", "Ouvert");
+    }
+    void answerLeftOver()
+    {
+        ModalDialogHelper dialogs;
+        dialogs.answerMessageBox(QMessageBox::Ok, "Jamais");
+    }
+    void answerWithoutName()
+    {
+        ModalDialogHelper dialogs;
+        dialogs.answerMessageBox(QMessageBox::Ok, QString());
+        QCOMPARE(dialogs.pendingCount(), 0);
+    }
+    void popupMenu()
+    {
+        QMenu menu;
+        menu.addAction("Centrer sur ce point");
+        QCOMPARE(menu.exec(QPoint(10, 10)), nullptr);
+    }
+    void pageError()
+    {
+        WindowFixture w;
+        WindowFixture::Options hidden;
+        hidden.show = false;
+        QVERIFY(w.open(hidden));
+        w.window->runJavaScript("noSuchFunction()");
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(childVariable)) {
+        DialogFailureCases cases;
+        return QTest::qExec(&cases, argc, argv);
+    }
+    TestSupport test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_support.moc"

@@ -10,6 +10,7 @@
 #include "navsearch.h"
 #include "podwriter.h"
 #include "simtree.h"
+#include "windowfixture.h"
 
 #include <QComboBox>
 #include <QInputDialog>
@@ -73,32 +74,27 @@ private:
     bool openWindow();
     QStringList pageCalls();
 
-    QString m_startDir;
     QString m_simside;
-    std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<SimTree> m_tree;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<WindowFixture> m_fixture;
+    MainWindow *m_window = nullptr;
 };
 
 void TestWindowSearch::initTestCase()
 {
-    m_startDir = QDir::currentPath();
     m_simside = QCoreApplication::applicationDirPath() + "/simside";
     QVERIFY2(QFileInfo(m_simside).isExecutable(), qPrintable(m_simside));
 }
 
 void TestWindowSearch::init()
 {
-    m_work = std::make_unique<QTemporaryDir>();
-    SimTree::Options options;
-    options.settingsContents = QStringLiteral("[directory]\ndirWork=%1\n").arg(m_work->path());
-    m_tree = std::make_unique<SimTree>(options);
-    QVERIFY(m_tree->isValid());
-    QVERIFY(PodWriter::writeDemoAircraft(m_tree->aircraftDir()));
+    m_fixture = std::make_unique<WindowFixture>();
+    QVERIFY(m_fixture->makeTree());
+    const SimTree &tree = m_fixture->tree();
+    QVERIFY(PodWriter::writeDemoAircraft(tree.aircraftDir()));
 
-    FixtureConnection gen(m_tree->dbPath(FixtureDb::GEN));
-    FixtureConnection wpt(m_tree->dbPath(FixtureDb::WPT));
-    FixtureConnection route(m_tree->dbPath(FixtureDb::ROUTE));
+    FixtureConnection gen(tree.dbPath(FixtureDb::GEN));
+    FixtureConnection wpt(tree.dbPath(FixtureDb::WPT));
+    FixtureConnection route(tree.dbPath(FixtureDb::ROUTE));
     QVERIFY(gen.isOpen() && wpt.isOpen() && route.isOpen());
     const struct { const char *ukey, *name; } airports[] = {{"LFPO", "PARIS ORLY"}, {"LFPG", "PARIS CDG"}};
     int seed = 1;
@@ -135,31 +131,17 @@ void TestWindowSearch::init()
 
 void TestWindowSearch::cleanup()
 {
-    m_window.reset();
-    QDir::setCurrent(m_startDir);
-    for (const QString &name : QSqlDatabase::connectionNames())
-        QSqlDatabase::removeDatabase(name);
-    m_tree.reset();
-    m_work.reset();
+    m_fixture.reset();
+    m_window = nullptr;
 }
 
 bool TestWindowSearch::openWindow()
 {
-    if (!QDir::setCurrent(m_tree->workingDir()))
+    WindowFixture::Options options;
+    options.stubPage = QString::fromUtf8(stubPage);
+    if (!m_fixture->open(options) || !CNavGlobalVar::instance()->m_flightPlan)
         return false;
-    // Start-up asks nothing of the user; the helper goes before the test's own dialogs.
-    ModalDialogHelper startDialogs;
-    startDialogs.arm();
-    m_window = std::make_unique<MainWindow>();
-    if (!startDialogs.problems().isEmpty())
-        return false;
-    if (!CNavGlobalVar::instance()->m_flightPlan)
-        return false;
-    auto *view = child<QWebView>(*m_window, "map");
-    QSignalSpy loaded(view, &QWebView::loadFinished);
-    view->setHtml(QString::fromUtf8(stubPage));
-    if (!(loaded.count() || loaded.wait(10000)))
-        return false;
+    m_window = m_fixture->window.get();
     m_window->runJavaScript("calls = []");
     return true;
 }
@@ -276,8 +258,8 @@ void TestWindowSearch::airwaysThroughAPoint()
         } else {
             w->close();
         }
-    });
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    }, QStringLiteral("Liste des voies passant par le point"));
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("n'appartient à aucune voie aérienne"));
     m_window->sATS("PGS-PGSFR", "");
     QCOMPARE(offered, QStringList({"UN857", "UM616"}));
     m_window->sATS("LFPG", "LFPO");
@@ -291,7 +273,7 @@ void TestWindowSearch::airwaysThroughAPoint()
 void TestWindowSearch::chosenAircraftFillsThePlan()
 {
     QVERIFY(openWindow());
-    const QList<AircraftRecord> records = loadAircraftRecords(m_tree->simDir());
+    const QList<AircraftRecord> records = loadAircraftRecords(m_fixture->tree().simDir());
     QVERIFY(records.size() >= 2);
     auto *type = child<QComboBox>(*m_window, "cbAircraftType");
     QCOMPARE(type->count(), records.size());
@@ -303,7 +285,7 @@ void TestWindowSearch::chosenAircraftFillsThePlan()
     QCOMPARE(plan->m_aircraftInfo->make, records.at(0).make);
     QCOMPARE(plan->m_aircraftInfo->speedCruise, records.at(0).speedCruise);
 
-    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "on_cbAircraftType_activated", Q_ARG(int, 1)));
+    QVERIFY(QMetaObject::invokeMethod(m_window, "on_cbAircraftType_activated", Q_ARG(int, 1)));
     QCOMPARE(plan->m_aircraftInfo->make, records.at(1).make);
     QCOMPARE(plan->m_aircraftInfo->speedCruise, records.at(1).speedCruise);
     QVERIFY(plan->m_aircraftInfo->speedCruise > 0);
@@ -314,7 +296,7 @@ void TestWindowSearch::chosenAircraftFillsThePlan()
     QCOMPARE(point->altitude, 7500);
 
     // An index outside the list changes nothing.
-    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "on_cbAircraftType_activated", Q_ARG(int, 99)));
+    QVERIFY(QMetaObject::invokeMethod(m_window, "on_cbAircraftType_activated", Q_ARG(int, 99)));
     QCOMPARE(plan->m_aircraftInfo->make, records.at(1).make);
 }
 
@@ -384,7 +366,7 @@ void TestWindowSearch::traceWithoutBlock()
     auto *traceButton = child<QPushButton>(*m_window, "pbTraceAcft");
 
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Impossible de se connecter"));
     traceButton->click();
     QCOMPARE(dialogs.seenCount(), 1);
     QCOMPARE(dialogs.seen().at(0).title, QString("Trajectoire avion"));
@@ -397,7 +379,7 @@ void TestWindowSearch::traceWithoutBlock()
     QVERIFY(pageCalls().isEmpty());
 
     // The next click tries again (and is told again).
-    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Impossible de se connecter"));
     traceButton->click();
     QCOMPARE(dialogs.seenCount(), 2);
     QVERIFY(!traceButton->isChecked());

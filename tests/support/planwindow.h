@@ -11,7 +11,6 @@
 #include <QSqlDatabase>
 #include <QTabBar>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QWebFrame>
 #include <QWebPage>
@@ -25,31 +24,21 @@
 #include "mainwindow.h"
 #include "modaldialog.h"
 #include "simtree.h"
+#include "windowfixture.h"
 
-class PlanWindow
+class PlanWindow : public WindowFixture
 {
 public:
     explicit PlanWindow(const SimTree::Options &extra = SimTree::Options())
     {
-        SimTree::Options options = extra;
-        options.settingsContents = QStringLiteral("[directory]\ndirWork=%1\n").arg(m_work.path());
-        m_tree.reset(new SimTree(options));
-        if (!m_tree->isValid() || !QDir::setCurrent(m_tree->workingDir()))
+        if (!makeTree(extra) || !open())
             return;
         for (FixtureDb::Kind kind : {FixtureDb::GEN, FixtureDb::WPT, FixtureDb::ROUTE}) {
-            if (!options.skipDatabases.contains(kind))
-                m_fixtures[kind].reset(new FixtureConnection(m_tree->dbPath(kind)));
+            if (!extra.skipDatabases.contains(kind))
+                m_fixtures[kind].reset(new FixtureConnection(tree().dbPath(kind)));
         }
-        dialogs.arm();
-        window.reset(new MainWindow);
-        window->show();
         plan = CNavGlobalVar::instance()->m_flightPlan;
-        auto *view = window->findChild<QWebView *>(QStringLiteral("map"));
-        QSignalSpy loaded(view, &QWebView::loadFinished);
-        if (!(loaded.count() || loaded.wait(20000)))
-            return;
-        window->runJavaScript(QStringLiteral(R"JS(
-(function () {
+        window->runJavaScript(QStringLiteral(R"JS((function () {
     window.planCalls = [];
     function text(a) {
         if (a instanceof google.maps.LatLng) { return a.lat().toFixed(5) + ',' + a.lng().toFixed(5); }
@@ -69,15 +58,14 @@ public:
         m_ready = !takeCalls().isEmpty() && plan;
     }
 
-    ~PlanWindow()
+    ~PlanWindow() override
     {
-        window.reset();
+        close();
         for (auto &f : m_fixtures)
             f.reset();
     }
 
     bool ready() const { return m_ready; }
-    const SimTree &tree() const { return *m_tree; }
     QSqlDatabase db(FixtureDb::Kind kind) const { return m_fixtures[kind]->db(); }
 
     // The recorded page calls since the last take, oldest first.
@@ -167,13 +155,9 @@ public:
         return QString();
     }
 
-    ModalDialogHelper dialogs;
-    std::unique_ptr<MainWindow> window;
     CFlightPlan *plan = nullptr;
 
 private:
-    QTemporaryDir m_work;
-    std::unique_ptr<SimTree> m_tree;
     std::unique_ptr<FixtureConnection> m_fixtures[3];
     bool m_ready = false;
 };

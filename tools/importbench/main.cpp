@@ -125,7 +125,7 @@ int main(int argc, char *argv[])
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok); // the end-of-import box
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Importation terminée"));
     CIODataBase io;
     QElapsedTimer timer;
     timer.start();
