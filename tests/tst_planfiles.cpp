@@ -8,6 +8,7 @@
 #include "cfpwaypoint.h"
 #include "cglobalvar.h"
 #include "planfiles.h"
+#include "sizelimit.h"
 
 namespace {
 QByteArray fixture(const QString &name)
@@ -311,11 +312,14 @@ private slots:
         QVERIFY(writeTextPieces(path, {"new\n", "text\n"}));
         QCOMPARE(readAll(path), QByteArray("new\ntext\n"));
 
-        QFile::setPermissions(path, QFileDevice::ReadOwner);
-        if (QFileInfo(path).isWritable())
-            QSKIP("running with rights that ignore file permissions");
-        QVERIFY(!writeTextPieces(path, {"lost\n"}));
+        // A disk that fills up mid-write: the old file stays whole, no temporary file is left.
+        const QString big = QString(4096, QLatin1Char('x')) + QLatin1Char('\n');
+        QCOMPARE(runWithFileSizeLimit(1024, [&] { return writeTextPieces(path, {big, big}); }), 0);
         QCOMPARE(readAll(path), QByteArray("new\ntext\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.fpl"});
+        // The same write with room to spare succeeds, so the limit is what failed it.
+        QCOMPARE(runWithFileSizeLimit(1 << 20, [&] { return writeTextPieces(path, {big, big}); }), 1);
+        QCOMPARE(readAll(path), (big + big).toUtf8());
     }
 };
 
