@@ -273,20 +273,24 @@ void TestCIODataBase::otherFixedRows()
     QVERIFY(a.exec(QStringLiteral("SELECT * FROM Arcs")) && a.next());
     QCOMPARE(io.arcsRowToCsv(a), QStringLiteral("LFPG;1;0102;2;;3;;4;03"));
 
-    QVERIFY(FixtureDb::insertRow(ct.db(), QStringLiteral("Light"),
-                                 FixtureDb::distinctRow(FixtureDb::TXY, QStringLiteral("Light"), 1)));
+    // Text, integers with every digit, the blob in hex: the row as it stands.
+    auto rowText = [](const QString &table, const QVariantMap &row) {
+        QStringList texts;
+        for (const QVariant &v : FixtureDb::rowValues(FixtureDb::TXY, table, row))
+            texts << (v.type() == QVariant::ByteArray ? QString::fromLatin1(v.toByteArray().toHex()) : v.toString());
+        return texts.join(QLatin1Char(';'));
+    };
+    const QVariantMap light = FixtureDb::distinctRow(FixtureDb::TXY, QStringLiteral("Light"), 1);
+    QVERIFY(FixtureDb::insertRow(ct.db(), QStringLiteral("Light"), light));
     QSqlQuery l(ct.db());
     QVERIFY(l.exec(QStringLiteral("SELECT * FROM Light")) && l.next());
-    QCOMPARE(io.lightRowToCsv(l),
-             QStringLiteral("aKey#1;1002;1003;1004;1005;1006;1007;") +
-                 QString::fromLatin1(QByteArray("vTab#1").toHex()));
+    QCOMPARE(io.lightRowToCsv(l), rowText(QStringLiteral("Light"), light));
 
-    QVERIFY(FixtureDb::insertRow(ct.db(), QStringLiteral("Pave"),
-                                 FixtureDb::distinctRow(FixtureDb::TXY, QStringLiteral("Pave"), 2)));
+    const QVariantMap pave = FixtureDb::distinctRow(FixtureDb::TXY, QStringLiteral("Pave"), 2);
+    QVERIFY(FixtureDb::insertRow(ct.db(), QStringLiteral("Pave"), pave));
     QSqlQuery p(ct.db());
     QVERIFY(p.exec(QStringLiteral("SELECT * FROM Pave")) && p.next());
-    QCOMPARE(io.paveRowToCsv(p), QStringLiteral("aKey#2;2002;2003;2004;") +
-                                     QString::fromLatin1(QByteArray("vTab#2").toHex()));
+    QCOMPARE(io.paveRowToCsv(p), rowText(QStringLiteral("Pave"), pave));
     QCOMPARE(p.at(), 0);
 }
 

@@ -170,7 +170,7 @@ void TestCsvExport::roundTrip()
     } else if (what == "M3D") {
         const auto k = FixtureDb::M3D;
         QVERIFY(insertRows(from.db(k), k, "MOD",
-                           {row(k, "MOD", 1, {{"name", "tree.smf"}, {"tsp", "1"}, {"ntex", "bark"}, {"ftop", 12.5}, {"fbot", -0.5},
+                           {row(k, "MOD", 1, {{"name", "tree.smf"}, {"tsp", "1"}, {"ntex", "bark"},
                                               {"vtab", QByteArray("\x0a\xff", 2)}, {"ntab", QByteArray("", 0)}}),
                             row(k, "MOD", 2, {{"name", "treeN.smf"}, {"ntex", "leaf"}, {"tsp", "1"}}),
                             row(k, "MOD", 3, {{"name", "zother"}})}));
@@ -215,7 +215,10 @@ void TestCsvExport::roundTrip()
             for (int c = 0; c < expected.at(r).size(); ++c) {
                 const QVariant &e = expected.at(r).at(c);
                 const QVariant &a = actual.at(r).at(c);
-                QVERIFY2(e == a && e.type() == a.type(),
+                // QVariant's == compares doubles fuzzily, which would let a lost digit pass.
+                const bool same = e.type() == a.type()
+                    && (e.type() == QVariant::Double ? e.toDouble() == a.toDouble() : e == a);
+                QVERIFY2(same,
                          qPrintable(QStringLiteral("%1 row %2 column %3: %4 (%5) vs %6 (%7)")
                                         .arg(t.name).arg(r).arg(c).arg(a.toString(), a.typeName(), e.toString(),
                                                                        e.typeName())));
@@ -314,7 +317,7 @@ void TestCsvExport::modelFile()
     CsvImportFixture f;
     const auto k = FixtureDb::M3D;
     QVERIFY(insertRows(f.db(k), k, "MOD",
-                       {row(k, "MOD", 1, {{"name", "house"}, {"ntex", "wall"}, {"ftop", 123.4567},
+                       {row(k, "MOD", 1, {{"name", "house"}, {"ntex", "wall"}, {"ftop", 123.45678901234567},
                                           {"vtab", QByteArray("\x0a\xff", 2)}})}));
     QVERIFY(f.writeFile("house.csv", "old"));
     ModalDialogHelper dialogs;
@@ -329,8 +332,9 @@ void TestCsvExport::modelFile()
     const QList<QByteArray> lines = readAll(f.path("house.csv")).split('\n');
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines.at(0), QByteArray("M3D;MOD;-;name;house;"));
-    QVERIFY(lines.at(1).startsWith("M3D;MOD;+;house;1002;"));
-    QVERIFY(lines.at(1).contains(";wall;123.457;"));
+    const QString type = FixtureDb::distinctRow(k, "MOD", 1).value("Type").toString();
+    QVERIFY2(lines.at(1).startsWith("M3D;MOD;+;house;" + type.toLatin1() + ';'), lines.at(1).constData());
+    QVERIFY2(lines.at(1).contains(";wall;123.45678901234567;"), lines.at(1).constData());
     QVERIFY(lines.at(1).contains(";0aff;"));
     QCOMPARE(lines.at(2), lines.at(0));
     QCOMPARE(lines.at(3), lines.at(1));

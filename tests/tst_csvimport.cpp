@@ -73,6 +73,8 @@ class TestCsvImport : public QObject
 private slots:
     void everyTable_data();
     void everyTable();
+    void numbersKeepEveryDigit_data();
+    void numbersKeepEveryDigit();
     void records_data();
     void records();
     void blobs_data();
@@ -129,6 +131,45 @@ void TestCsvImport::everyTable()
     run = importText(f, lines({QStringLiteral("%1;%2;-;%3;%3#7").arg(keyword, table, key)}), {"Importation"});
     QVERIFY(run.result);
     QCOMPARE(f.rows(kind, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)), QStringList{"0"});
+}
+
+void TestCsvImport::numbersKeepEveryDigit_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("GEN NAV") << "GEN" << "NAV";
+    QTest::newRow("WPT WPT") << "WPT" << "WPT";
+    QTest::newRow("RTE ATSROUTE") << "RTE" << "ATSROUTE";
+    QTest::newRow("GEN RWY") << "GEN" << "RWY";
+}
+
+// Numbers written with every digit are stored with every digit, as numbers.
+void TestCsvImport::numbersKeepEveryDigit()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, table);
+    const CsvTable *t = CsvCatalogue::find(keyword, table);
+    QVERIFY(t);
+    const Kind kind = kindOf(keyword);
+    const QVariantMap row = FixtureDb::distinctRow(kind, table, 5);
+    QMap<QString, QString> texts;
+    for (auto it = row.begin(); it != row.end(); ++it)
+        texts.insert(it.key(), it.value().toString());
+    CsvImportFixture f;
+    QVERIFY(f.isValid());
+    const ImportRun run = importText(f, lines({CsvLines::addition(keyword, table, texts)}), {"Importation"});
+    QVERIFY2(run.result, qPrintable(run.errors.join('\n')));
+
+    QSqlQuery q(f.db(kind));
+    QVERIFY(q.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(table)) && q.next());
+    const QVariantList expected = FixtureDb::rowValues(kind, table, row);
+    QCOMPARE(q.record().count(), expected.size());
+    for (int c = 0; c < expected.size(); ++c) {
+        const QVariant got = q.value(c);
+        QVERIFY2(got.type() == expected.at(c).type() && got.toString() == expected.at(c).toString(),
+                 qPrintable(QStringLiteral("%1: %2 (%3) for %4").arg(t->columns.at(c), got.toString(),
+                                                                     got.typeName(), expected.at(c).toString())));
+    }
 }
 
 void TestCsvImport::records_data()

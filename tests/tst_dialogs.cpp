@@ -73,6 +73,15 @@ QList<QStringList> rowsWhere(const QString &connection, const QString &table, co
     return rows;
 }
 
+// A fixture row as the texts rowsWhere reads back, every digit kept.
+QStringList rowTexts(FixtureDb::Kind kind, const QString &table, const QVariantMap &row)
+{
+    QStringList texts;
+    for (const QVariant &v : FixtureDb::rowValues(kind, table, row))
+        texts << v.toString();
+    return texts;
+}
+
 QString problems(const ModalDialogHelper &dialogs)
 {
     return dialogs.problems().join(QLatin1Char('\n'));
@@ -122,8 +131,9 @@ QVariantMap wptRow(const QString &ukey, int wtyp, int wuse)
     row[QStringLiteral("ctry")] = QStringLiteral("GB");
     row[QStringLiteral("iden")] = QStringLiteral("IDENTLONG");
     row[QStringLiteral("name")] = QStringLiteral("NAME1");
-    row[QStringLiteral("wlat")] = 177000.5;
-    row[QStringLiteral("wlon")] = 1292400.0;
+    // Positions that need every digit of a double.
+    row[QStringLiteral("wlat")] = 177000.12345678912;
+    row[QStringLiteral("wlon")] = 1292400.9876543211;
     return row;
 }
 
@@ -137,8 +147,8 @@ QVariantMap navRow(const QString &ukey, int ntyp, int nuse)
     row[QStringLiteral("iden")] = QStringLiteral("QTA");
     row[QStringLiteral("name")] = QStringLiteral("QTALPHA");
     row[QStringLiteral("nfrq")] = 113.35;
-    row[QStringLiteral("nlat")] = 177000.0;
-    row[QStringLiteral("nlon")] = 1288800.0;
+    row[QStringLiteral("nlat")] = 177000.9876543211;
+    row[QStringLiteral("nlon")] = 1288800.1234567892;
     return row;
 }
 
@@ -494,14 +504,15 @@ void TestDialogs::wptLoadedCodesWrittenBack()
 
     Env env;
     QVERIFY(env.start());
-    QVERIFY(FixtureDb::insertRow(env.wpt(), QStringLiteral("WPT"), wptRow(QStringLiteral("KEYGB"), wtyp, wuse)));
+    const QVariantMap row = wptRow(QStringLiteral("KEYGB"), wtyp, wuse);
+    QVERIFY(FixtureDb::insertRow(env.wpt(), QStringLiteral("WPT"), row));
     CDialogWpt dlg(lookupWpt(env, QStringLiteral("KEYGB")), nullptr);
     QVERIFY(isChecked(&dlg, qPrintable(typeButton)));
     QVERIFY(isChecked(&dlg, qPrintable(useButton)));
-    // The identifier is cut to the form's limit; the stored position is shown as stored.
+    // The identifier is cut to the form's limit; the stored tile and position are shown as stored.
     QCOMPARE(lineText(&dlg, "leIden"), QStringLiteral("IDENT"));
-    QCOMPARE(lineText(&dlg, "leTile"), QStringLiteral("1001"));
-    QCOMPARE(lineText(&dlg, "sbLat"), QStringLiteral("177000.5"));
+    QCOMPARE(lineText(&dlg, "leTile"), row.value("tile").toString());
+    QCOMPARE(lineText(&dlg, "sbLat"), row.value("wlat").toString());
     QCOMPARE(child<QComboBox>(&dlg, "cbCtry")->currentText(), QStringLiteral("GB"));
 
     ModalDialogHelper dialogs;
@@ -515,15 +526,14 @@ void TestDialogs::wptLoadedCodesWrittenBack()
     const QList<QStringList> rows = rowsWhere(env.settings->dbWPT, QStringLiteral("WPT"), QStringLiteral("ukey"),
                                               QStringLiteral("KEYGB"));
     QCOMPARE(rows.size(), 1);
-    const QStringList expected{QStringLiteral("1001"), QStringLiteral("IDENT"), QStringLiteral("KEYGB"),
-                               QStringLiteral("NAME1"), QStringLiteral("GB"), QStringLiteral("stat#1"),
-                               QStringLiteral("78"), QString::number(writtenTyp), QString::number(writtenUse),
-                               QStringLiteral("177000.5"), QStringLiteral("1292400"), QStringLiteral("1012"),
-                               QStringLiteral("1013.25"), QStringLiteral("1014.25"), QStringLiteral("1015.25"),
-                               QStringLiteral("wnav#1")};
+    // Every column comes back as it was but the cut identifier and the codes written.
+    QStringList expected = rowTexts(FixtureDb::WPT, QStringLiteral("WPT"), row);
+    expected[1] = QStringLiteral("IDENT");
+    expected[7] = QString::number(writtenTyp);
+    expected[8] = QString::number(writtenUse);
     QCOMPARE(rows.first(), expected);
     QVERIFY2(dlg.m_script.contains(QStringLiteral("<br/>NAME1 (%1)<br/>").arg(word)), qPrintable(dlg.m_script));
-    QVERIFY(dlg.m_script.startsWith(QStringLiteral("addWPTMarker2(new google.maps.LatLng(49.16681,-1.00000),"
+    QVERIFY(dlg.m_script.startsWith(QStringLiteral("addWPTMarker2(new google.maps.LatLng(49.16670,-0.99973),"
                                                    "\"NAME1-KEYGB\",%1,")
                                         .arg(writtenUse)));
 }
@@ -983,7 +993,7 @@ void TestDialogs::navLoadedCodes()
     QVERIFY(isChecked(&dlg, qPrintable(typeButton)));
     QVERIFY(isChecked(&dlg, qPrintable(useButton)));
     QCOMPARE(lineText(&dlg, "leUkey"), QStringLiteral("FR1QTA1"));
-    QCOMPARE(lineText(&dlg, "leTile"), QStringLiteral("1001"));
+    QCOMPARE(lineText(&dlg, "leTile"), row.value("tile").toString());
 
     ModalDialogHelper dialogs;
     dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été modifié/ajouté"));
@@ -994,12 +1004,12 @@ void TestDialogs::navLoadedCodes()
     const QList<QStringList> rows =
         rowsWhere(env.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("ukey"), QStringLiteral("FR1QTA1"));
     QCOMPARE(rows.size(), 1);
-    // Columns without a widget come back unchanged.
-    const QStringList expected{"1001", "FR1QTA1", "QTA", "QTALPHA", ndb ? "415.5" : "113.35", "1006.25", "1007.25",
-                               "FR", "stat#1", QString::number(writtenTyp), "1011", QString::number(writtenUse),
-                               "177000", "1288800", "1015", "1016.25", "1017.25"};
+    // Columns without a widget, and the position nobody moved, come back unchanged.
+    QStringList expected = rowTexts(FixtureDb::GEN, QStringLiteral("NAV"), row);
+    expected[9] = QString::number(writtenTyp);
+    expected[11] = QString::number(writtenUse);
     QCOMPARE(rows.first(), expected);
-    QVERIFY2(dlg.m_script.startsWith(marker + QStringLiteral("new google.maps.LatLng(49.16667,-2.00000),"
+    QVERIFY2(dlg.m_script.startsWith(marker + QStringLiteral("new google.maps.LatLng(49.16694,-1.99997),"
                                                              "\"QTALPHA-FR1QTA1\",%1,")
                                                   .arg(ndb ? writtenUse : writtenTyp)),
              qPrintable(dlg.m_script));

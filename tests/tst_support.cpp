@@ -276,7 +276,8 @@ void TestSupport::distinctRowReadsBack_data()
 }
 
 // Read back by position, every column gives its own distinct value and no
-// other column's.
+// other column's, with every digit; and each number loses one through a
+// double, a 32-bit integer, a float or fifteen significant digits.
 void TestSupport::distinctRowReadsBack()
 {
     QFETCH(FixtureDb::Kind, kind);
@@ -296,12 +297,19 @@ void TestSupport::distinctRowReadsBack()
     for (int i = 0; i < count; ++i) {
         const QVariant expected = FixtureDb::distinctValue(fields[i], 3);
         const QVariant got = q.value(i);
+        // Texts, not QCOMPARE on doubles, which is fuzzy.
         if (fields[i].type == 'B')
             QCOMPARE(got.toByteArray(), expected.toByteArray());
-        else if (fields[i].type == 'C')
-            QCOMPARE(got.toString(), expected.toString());
         else
-            QCOMPARE(got.toDouble(), expected.toDouble());
+            QCOMPARE(got.toString(), expected.toString());
+        if (fields[i].type == 'I') {
+            const qint64 v = expected.toLongLong();
+            QVERIFY(qint64(double(v)) != v && qint64(int(v)) != v);
+        } else if (fields[i].type == 'D' || fields[i].type == 'F') {
+            const double v = expected.toDouble();
+            QVERIFY(double(float(v)) != v && QString::number(v, 'g', 15).toDouble() != v);
+            QCOMPARE(QString::number(v, 'g', 17).toDouble(), v);
+        }
         texts.insert(got.toString());
     }
     QCOMPARE(texts.size(), count);

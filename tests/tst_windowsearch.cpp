@@ -108,8 +108,11 @@ void TestWindowSearch::init()
     rwy["rapt"] = "LFPO";
     rwy["rhid"] = "06";
     rwy["rlid"] = "24";
-    rwy["rhla"] = 48.7 * 3600;
-    rwy["rlla"] = 48.8 * 3600;
+    // Ends at positions that need every digit of a double.
+    rwy["rhla"] = 175312.0123456789;
+    rwy["rhlo"] = 8494.097761234569;
+    rwy["rlla"] = 175680.98765432109;
+    rwy["rllo"] = 8521.123456789011;
     QVERIFY(FixtureDb::insertRow(gen.db(), "RWY", rwy));
     QVariantMap nav = FixtureDb::distinctRow("NAV", seed++);
     nav["ukey"] = "PGSFR";

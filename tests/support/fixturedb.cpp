@@ -9,6 +9,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // Tables the dictionary does not describe. Only the column names and their
@@ -387,12 +390,33 @@ QVariant FixtureDb::distinctValue(const FieldDef &field, int seed)
     const QString text = field.code + QLatin1Char('#') + QString::number(seed);
     const qint64 number = qint64(seed) * 1000 + field.index + 1;
     switch (field.type) {
-    case 'I': return number;
+    case 'I':
+        // Odd and above 2^53: no double holds it, and no 32-bit integer.
+        return (qint64(1) << 53) + 1 + 2 * number;
     case 'D':
-    case 'F': return double(number) + 0.25;
+    case 'F': {
+        double value = field.index % 2 ? -(double(number) / 1000 + 0.000000891234567891234)
+                                       : double(number) * 1000 + 0.891234567891234;
+        // Nudged until fifteen significant digits no longer give it back.
+        while (QString::number(value, 'g', 15).toDouble() == value)
+            value = std::nextafter(value, std::numeric_limits<double>::infinity());
+        return value;
+    }
     case 'B': return text.toUtf8();
     default: return text;
     }
+}
+
+QVariantList FixtureDb::rowValues(Kind kind, const QString &table, const QVariantMap &row)
+{
+    int count = 0;
+    const FieldDef *fields = fieldsOf(kind, table, &count);
+    QVariantList values;
+    for (int i = 0; i < count; ++i)
+        values << row.value(fields[i].code);
+    if (!fields)
+        qWarning() << Q_FUNC_INFO << "no table" << table << "in" << kindWord(kind);
+    return values;
 }
 
 QVariantMap FixtureDb::distinctRow(Kind kind, const QString &table, int seed)

@@ -83,16 +83,27 @@ public:
 
     // A row in which every column holds a value different from every other
     // column's (and, for another seed, from the same column's), typed by its
-    // letter, so that a reader taking the wrong column number fails visibly:
+    // letter, so that a reader taking the wrong column number fails visibly,
+    // and numbers that need every digit of their type, so that a value passed
+    // through a double, a 32-bit integer or a rounded text comes back changed.
+    // With n = seed * 1000 + index + 1:
     //   C  "<code>#<seed>"                  e.g. "ukey#1"
-    //   I  seed * 1000 + index + 1          e.g. 1002
-    //   D,F seed * 1000 + index + 1.25      e.g. 1010.25
+    //   I  2^53 + 1 + 2n                    e.g. 9007199254742997
+    //   D,F even index: n * 1000 + 0.891234567891234   e.g. 1001000.8912345679
+    //       odd index: -(n / 1000 + 8.91234567891234e-7) e.g. -1.002000891234568
+    //       each nudged to the next double until 15 significant digits
+    //       no longer give it back
     //   B  the bytes of "<code>#<seed>"
-    // Override what a reader filters on (e.g. wloc = 78) before inserting.
+    // Override what a reader filters on or reads as a small number (wloc = 78,
+    // a type code, an elevation) before inserting.
     static QVariantMap distinctRow(Kind kind, const QString &table, int seed = 1);
     static QVariantMap distinctRow(const QString &table, int seed = 1);
     // The value distinctRow gives one column.
     static QVariant distinctValue(const FieldDef &field, int seed);
+    // A row's values in the table's column order (an invalid QVariant for a
+    // column the row does not name), e.g. to compare with what a reader or
+    // a writer made of it.
+    static QVariantList rowValues(Kind kind, const QString &table, const QVariantMap &row);
 
     // Column names of a table as the database reports them, in order.
     static QStringList columnNames(QSqlDatabase db, const QString &table);
