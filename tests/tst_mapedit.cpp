@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QWebFrame>
@@ -62,6 +63,19 @@ int countWhere(const QString &connection, const QString &table, const QString &c
     return q.value(0).toInt();
 }
 
+// Every column of the row of that key, as text with every digit; empty when there is none.
+QStringList rowText(const QString &connection, const QString &table, const QString &key)
+{
+    QSqlQuery q(QSqlDatabase::database(connection));
+    q.prepare(QStringLiteral("SELECT * FROM %1 WHERE ukey = ?").arg(table));
+    q.addBindValue(key);
+    QStringList values;
+    if (q.exec() && q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+            values << q.value(i).toString();
+    return values;
+}
+
 QVariantMap navRow(const QString &ukey, const QString &iden)
 {
     QVariantMap row = FixtureDb::distinctRow(QStringLiteral("NAV"), 1);
@@ -72,8 +86,9 @@ QVariantMap navRow(const QString &ukey, const QString &iden)
     row[QStringLiteral("ntyp")] = 1;
     row[QStringLiteral("nuse")] = 3;
     row[QStringLiteral("nfrq")] = 113.35;
-    row[QStringLiteral("nlat")] = 177000.0;
-    row[QStringLiteral("nlon")] = 1288800.0;
+    // A position that needs every digit of a double.
+    row[QStringLiteral("nlat")] = 177000.9876543211;
+    row[QStringLiteral("nlon")] = 1288800.1234567892;
     return row;
 }
 
@@ -87,8 +102,8 @@ QVariantMap wptRow(const QString &ukey, const QString &name)
     row[QStringLiteral("wloc")] = 78;
     row[QStringLiteral("wtyp")] = 1;
     row[QStringLiteral("wuse")] = 2;
-    row[QStringLiteral("wlat")] = 175320.0;
-    row[QStringLiteral("wlon")] = 8280.0;
+    row[QStringLiteral("wlat")] = 175320.12345678912;
+    row[QStringLiteral("wlon")] = 8280.9876543211;
     return row;
 }
 
@@ -237,12 +252,12 @@ void TestMapEdit::editExistingSendsMarker_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("call");
     QTest::newRow("navaid") << true << "QTA-FR1QTA1" << "FR1QTA1"
-                            << "addVORMarker2(49.16667,-2|QTALPHA-FR1QTA1|1|<font color=blue><b>VOR QTA</b>"
-                               "<font color=black><br/>QTALPHA<br/>113.350 Mhz<br/>49 10' 00.00 N - 002 00' 00.00 W)";
+                            << "addVORMarker2(49.16694,-1.99997|QTALPHA-FR1QTA1|1|<font color=blue><b>VOR QTA</b>"
+                               "<font color=black><br/>QTALPHA<br/>113.350 Mhz<br/>49 10' 00.99 N - 001 59' 59.88 W)";
     QTest::newRow("waypoint, further parts ignored")
         << false << "  QTWPT-QTWPTFR-more  " << "QTWPTFR"
-        << "addWPTMarker2(48.7,2.3|QTWPT-QTWPTFR|2|<font color=blue><b>Waypoint QTWP</b><font color=black><br/>"
-           "QTWPT (Low)<br/>48 42' 00.00 N - 002 18' 00.00 E)";
+        << "addWPTMarker2(48.70003,2.30027|QTWPT-QTWPTFR|2|<font color=blue><b>Waypoint QTWP</b><font color=black>"
+           "<br/>QTWPT (Low)<br/>48 42' 00.12 N - 002 18' 00.99 E)";
 }
 
 void TestMapEdit::editExistingSendsMarker()
@@ -257,6 +272,11 @@ void TestMapEdit::editExistingSendsMarker()
                                  navRow(QStringLiteral("FR1QTA1"), QStringLiteral("QTA"))));
     QVERIFY(FixtureDb::insertRow(QSqlDatabase::database(w.settings->dbWPT), QStringLiteral("WPT"),
                                  wptRow(QStringLiteral("QTWPTFR"), QStringLiteral("QTWPT"))));
+
+    const QString connection = navaid ? w.settings->dbGEN : w.settings->dbWPT;
+    const QString table = navaid ? QStringLiteral("NAV") : QStringLiteral("WPT");
+    const QStringList before = rowText(connection, table, key);
+    QVERIFY(!before.isEmpty());
 
     QString shownKey;
     ModalDialogHelper dialogs;
@@ -273,6 +293,8 @@ void TestMapEdit::editExistingSendsMarker()
     QCOMPARE(dialogs.seenCount(), 2);
     QCOMPARE(shownKey, key);
     QCOMPARE(w.calls(), QStringList{call});
+    // Accepted unchanged, the editor writes the row back as it was, every digit kept.
+    QCOMPARE(rowText(connection, table, key), before);
 }
 
 void TestMapEdit::editNotFound_data()
@@ -932,16 +954,7 @@ void TestMapEdit::exportRecordsReadBack()
         return ok && dialogs.problems().isEmpty() && dialogs.seenCount() == 1
             && dialogs.seen().at(0).title == QStringLiteral("Importation");
     };
-    auto navRowText = [&](const QString &key) {
-        QSqlQuery q(gen);
-        q.prepare(QStringLiteral("SELECT * FROM NAV WHERE ukey = ?"));
-        q.addBindValue(key);
-        QStringList values;
-        if (q.exec() && q.next())
-            for (int i = 0; i < 17; ++i)
-                values << q.value(i).toString();
-        return values;
-    };
+    auto navRowText = [&](const QString &key) { return rowText(w.settings->dbGEN, QStringLiteral("NAV"), key); };
 
     // A navaid made in the editor and exported comes back whole from its record.
     const QString addFile = data.file(QStringLiteral("QTRT"));
