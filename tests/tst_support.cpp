@@ -23,6 +23,32 @@ namespace {
 
 const char childVariable[] = "BRISANEL_SUPPORT_CHILD";
 
+// One function of DialogFailureCases, run in a child of this program.
+struct ChildRun
+{
+    bool finished = false;
+    int exitCode = -1;
+    qint64 ms = 0;
+    QString out;
+};
+
+ChildRun runFailureCase(const QString &function)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(childVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    child.start(QCoreApplication::applicationFilePath(), {function});
+    ChildRun run;
+    run.finished = child.waitForFinished(60000);
+    run.ms = clock.elapsed();
+    run.exitCode = child.exitCode();
+    run.out = QString::fromUtf8(child.readAllStandardOutput());
+    return run;
+}
+
 int scalar(QSqlDatabase db, const QString &sql)
 {
     QSqlQuery q(db);
@@ -572,19 +598,12 @@ void TestSupport::dialogFailures()
 {
     QFETCH(QString, function);
     QFETCH(QString, failure);
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QLatin1String(childVariable), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    QElapsedTimer clock;
-    clock.start();
-    child.start(QCoreApplication::applicationFilePath(), {function});
-    QVERIFY(child.waitForFinished(30000));
-    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
-    const QString out = QString::fromUtf8(child.readAllStandardOutput());
-    QVERIFY2(out.count("FAIL!") == 1 && child.exitCode() == 1, qPrintable(out));
+    const ChildRun run = runFailureCase(function);
+    QVERIFY(run.finished);
+    QVERIFY2(run.ms < 10000, qPrintable(QString::number(run.ms)));
+    QVERIFY2(run.out.count("FAIL!") == 1 && run.exitCode == 1, qPrintable(run.out));
     const QString line = QStringLiteral("FAIL!  : DialogFailureCases::%1() %2").arg(function, failure);
-    QVERIFY2(out.contains(line), qPrintable(out));
+    QVERIFY2(run.out.contains(line), qPrintable(run.out));
 }
 
 // The window is gone, the settings saved in the tree, before the start folder
@@ -617,16 +636,11 @@ void TestSupport::windowFixtureChecksAndCleansUp()
 
 void TestSupport::windowFixtureReportsPageErrors()
 {
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QLatin1String(childVariable), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("pageError")});
-    QVERIFY(child.waitForFinished(60000));
-    const QString out = QString::fromUtf8(child.readAllStandardOutput());
-    QVERIFY2(out.count("FAIL!") == 1 && child.exitCode() == 1, qPrintable(out));
-    QVERIFY2(out.contains("FAIL!  : DialogFailureCases::pageError() page errors:\n"), qPrintable(out));
-    QVERIFY2(out.contains("noSuchFunction"), qPrintable(out));
+    const ChildRun run = runFailureCase(QStringLiteral("pageError"));
+    QVERIFY(run.finished);
+    QVERIFY2(run.out.count("FAIL!") == 1 && run.exitCode == 1, qPrintable(run.out));
+    QVERIFY2(run.out.contains("FAIL!  : DialogFailureCases::pageError() page errors:\n"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("noSuchFunction"), qPrintable(run.out));
 }
 
 // Run only in the child of dialogFailures: each case must fail exactly once.

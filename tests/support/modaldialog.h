@@ -41,18 +41,17 @@
 // without a platform theme.
 //
 // Converting a call written before answers named their dialog: add, as the
-// last argument, the dialog's whole title or a piece of its text (what the test
-// compares in seen() afterwards is usually the right one), and delete calls
-// of arm(): watching is always on.
+// last argument, the dialog's whole title or a piece of its text (what the
+// test compares in seen() afterwards is usually the right one), and delete
+// calls of arm(): watching is always on.
 //   answerMessageBox(QMessageBox::Ok)
 //     -> answerMessageBox(QMessageBox::Ok, QStringLiteral("a été enregistré"))
 //   answerInputText(QStringLiteral("D1")) -> answerInputText(QStringLiteral("D1"), QStringLiteral("Nom du SID"))
 //   answerFileDialog(path)  -> answerFileDialog(path, QStringLiteral("Ouvrir un plan de vol existant"))
 //   answerReject()          -> answerReject(QStringLiteral("Ouvrir un plan de vol existant"))
 //   answerWith(fn)          -> answerWith(fn, QStringLiteral("CDialogNav"))
-// A name that would fit a box which must not be answered ("SQL Error"
-// standing in for a success box, say) is too wide: take the words only the
-// expected box shows.
+// Take words only the expected dialog shows: a name that an error box would
+// fit too lets that box stand in for the expected one.
 class ModalDialogHelper : public QObject
 {
     Q_OBJECT

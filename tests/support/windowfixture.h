@@ -31,6 +31,11 @@ class QWebView;
 // test started in and remove every database connection, so that nothing
 // the window writes lands in the build folder and no connection outlives
 // its tree.
+//
+// A test written for the older per-case reset drops its WindowTestState
+// member and the init()/cleanup() lines that called it, and makes a
+// WindowFixture (or a PlanWindow, which is one) in place of its own
+// QTemporaryDir work folder, SimTree, ModalDialogHelper and MainWindow.
 class WindowFixture
 {
 public:
@@ -39,8 +44,8 @@ public:
         // The program's current folder; empty: tree().workingDir(). A given
         // folder needs no tree (none is made).
         QString startDir;
-        // HTML put in place of the map page once that has loaded (the
-        // page's own load errors fail the test first); empty keeps the map.
+        // HTML put in place of the map page once that has loaded (open()
+        // fails on errors the map page itself reported); empty keeps the map.
         QString stubPage;
         QSize size; // shown at this size when valid
         bool show = true;
