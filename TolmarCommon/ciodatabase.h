@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "textdecoding.h"
+
 class CGlobalVar;
 class QFile;
 class QSqlQueryModel;
@@ -90,10 +92,12 @@ private:
     void rejectRecord(const QString &reason);
     void reportFailedStatement(QSqlQuery &query, const QString &table);
     QString errorReport() const;
+    QString encodingNote() const;
     void reportStop();
     bool finishImport(QFile &file);
     int appliedRecords = 0; // records of the current file that took effect
     int currentLine = 0;    // line of the current file being applied
+    TextEncoding fileEncoding = TextEncoding::Utf8;
 
     // Exporters (ciodatabase_export.cpp).
     bool exportWholeTable(const QString &connection, const QString &fileName, const QString &table,

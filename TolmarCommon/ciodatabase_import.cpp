@@ -79,12 +79,15 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
     errors.clear();
     appliedRecords = 0;
     currentLine = 0;
+    fileEncoding = detectTextEncoding(file);
+    if (fileEncoding == TextEncoding::Windows1252)
+        qInfo() << "CIODataBase::importDB" << file.fileName() << "is not UTF-8: read as Windows-1252";
 
     QHash<const CsvTable *, std::shared_ptr<PreparedAddition>> additions;
 
     while (!file.atEnd()) {
         ++currentLine;
-        const QString line = CsvRecord::decodeLine(file.readLine());
+        const QString line = CsvRecord::decodeLine(file.readLine(), fileEncoding);
         QStringList fields = CsvRecord::splitLine(line);
         const CsvRecord::Parsed parsed = CsvRecord::parse(fields);
 
@@ -227,7 +230,7 @@ bool CIODataBase::deleteAll(QSqlDatabase db, QStringList &fields)
 bool CIODataBase::importOsm(QFile &file)
 {
     ++currentLine;
-    const QString name = file.atEnd() ? QString() : CsvRecord::decodeLine(file.readLine());
+    const QString name = file.atEnd() ? QString() : CsvRecord::decodeLine(file.readLine(), fileEncoding);
     const QString folder = settings->dirOSMDB.path();
     qDebug() << "CIODataBase::importDB OSM" << name << QFileInfo(file).absolutePath();
 
@@ -250,7 +253,7 @@ bool CIODataBase::importOsm(QFile &file)
 
     while (!file.atEnd()) {
         ++currentLine;
-        const QString ident = CsvRecord::decodeLine(file.readLine());
+        const QString ident = CsvRecord::decodeLine(file.readLine(), fileEncoding);
         bool ok = false;
         if (prepared) {
             query.addBindValue(ident);
@@ -288,10 +291,17 @@ QString CIODataBase::errorReport() const
 {
     QStringList lines;
     lines << tr("%1 enregistrement(s) appliqué(s), %2 en échec :").arg(appliedRecords).arg(errors.size());
+    if (fileEncoding == TextEncoding::Windows1252)
+        lines << encodingNote();
     lines << errors.mid(0, reportedErrorLimit);
     if (errors.size() > reportedErrorLimit)
         lines << tr("... et %1 autre(s)").arg(errors.size() - reportedErrorLimit);
     return lines.join(QLatin1Char('\n'));
+}
+
+QString CIODataBase::encodingNote() const
+{
+    return tr("Le fichier n'est pas en UTF-8 : il a été lu en Windows-1252.");
 }
 
 void CIODataBase::reportStop()
@@ -312,7 +322,9 @@ bool CIODataBase::finishImport(QFile &file)
         qWarning() << "CIODataBase::importDB" << text;
         return false;
     }
-    QMessageBox::information(nullptr, tr("Importation"), tr("Importation terminée\n %1").arg(file.fileName()),
-                             QMessageBox::Ok);
+    QString text = tr("Importation terminée\n %1").arg(file.fileName());
+    if (fileEncoding == TextEncoding::Windows1252)
+        text += QLatin1Char('\n') + encodingNote();
+    QMessageBox::information(nullptr, tr("Importation"), text, QMessageBox::Ok);
     return true;
 }

@@ -157,9 +157,9 @@ QString osmDeleteStatement()
 
 namespace CsvRecord {
 
-QString decodeLine(const QByteArray &raw)
+QString decodeLine(const QByteArray &raw, TextEncoding encoding)
 {
-    return QString::fromUtf8(raw.trimmed());
+    return decodeText(raw.trimmed(), encoding);
 }
 
 QStringList splitLine(const QString &line)

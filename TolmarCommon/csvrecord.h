@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include "textdecoding.h"
+
 // The CSV update record: one line of ";"-separated fields, no quoting.
 //   field 0 database keyword, field 1 table, field 2 operation,
 //   "+" then one value per column in the table's order (blobs as hex text),
@@ -62,8 +64,9 @@ QString osmDeleteStatement();
 
 namespace CsvRecord {
 
-// A raw line of the file: white space at both ends removed, UTF-8 decoded.
-QString decodeLine(const QByteArray &raw);
+// A raw line of the file: white space at both ends removed, decoded as the file's
+// encoding (detectTextEncoding) says.
+QString decodeLine(const QByteArray &raw, TextEncoding encoding = TextEncoding::Utf8);
 // Split at every ";", empty fields kept.
 QStringList splitLine(const QString &line);
 

@@ -81,6 +81,8 @@ private slots:
     void blobs();
     void missingDatabaseReportsEachRecord();
     void refusedRowIsReportedAndCounted();
+    void encodings_data();
+    void encodings();
     void wholeTableDeletion_data();
     void wholeTableDeletion();
     void osm_data();
@@ -238,6 +240,47 @@ void TestCsvImport::blobs()
     QCOMPARE(rows, applied ? QStringList{stored} : QStringList{});
     if (applied)
         QCOMPARE(f.rows(FixtureDb::TXY, "SELECT aKey, Type, aUse, Nbvt FROM Pave"), QStringList{"A1|3|0|4"});
+}
+
+void TestCsvImport::encodings_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("noted");        // the report says the file was read as Windows-1252
+    QTest::addColumn<QStringList>("names"); // NAV names afterwards, by ukey
+
+    // "@" stands for the bytes of the accented letter.
+    auto record = [](const QString &ukey, const QString &name, const QByteArray &letter) {
+        return CsvLines::addition("GEN", "NAV", {{"ukey", ukey}, {"name", name}}).toUtf8().replace('@', letter)
+               + "\n";
+    };
+    const QString nimes = QString::fromUtf8("N\u00eemes");
+    QTest::newRow("UTF-8") << record("K1", "N@mes", "\xc3\xae") << QStringList{"Importation"} << false
+                           << QStringList{nimes};
+    QTest::newRow("Windows-1252") << record("K1", "N@mes", "\xee") + record("K2", "CAF@", "\xc9")
+                                  << QStringList{"Importation"} << true
+                                  << QStringList{nimes, QString::fromUtf8("CAF\u00c9")};
+    // The whole file is decided: a line that would pass as UTF-8 is read as the rest.
+    QTest::newRow("one line decides") << record("K1", "@", "\xc3\xa9") + record("K2", "@", "\xe9")
+                                      << QStringList{"Importation"} << true
+                                      << QStringList{QString::fromUtf8("\u00c3\u00a9"), QString::fromUtf8("\u00e9")};
+    QTest::newRow("Windows-1252, a record refused") << record("K1", "N@mes", "\xee") + "XXX\n"
+                                                    << QStringList{"Erreur SQL"} << true << QStringList{nimes};
+}
+
+void TestCsvImport::encodings()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, noted);
+    QFETCH(QStringList, names);
+    CsvImportFixture f;
+    QVERIFY(f.isValid());
+    const ImportRun run = importText(f, text, {}, boxes.size());
+    QVERIFY2(run.problems.isEmpty(), qPrintable(run.problems.join('\n')));
+    QCOMPARE(titles(run), boxes);
+    QCOMPARE(run.seen.last().text.contains(QLatin1String("Windows-1252")), noted);
+    QCOMPARE(f.rows(FixtureDb::GEN, "SELECT name FROM NAV ORDER BY ukey"), names);
 }
 
 // No M3D database: one SQL error box per record, the import goes on, and the

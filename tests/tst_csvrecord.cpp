@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QBuffer>
 
 #include "csvrecord.h"
 #include "fixturedb.h"
@@ -13,6 +14,9 @@ private slots:
     void statementsQuoteCatalogueNames();
     void lineDecoding_data();
     void lineDecoding();
+    void textEncoding_data();
+    void textEncoding();
+    void textEncodingOfAFile();
     void hex_data();
     void hex();
     void parse_data();
@@ -136,6 +140,53 @@ void TestCsvRecord::lineDecoding()
     QFETCH(QByteArray, raw);
     QFETCH(QStringList, fields);
     QCOMPARE(CsvRecord::splitLine(CsvRecord::decodeLine(raw)), fields);
+}
+
+void TestCsvRecord::textEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<QString>("text"); // decoded as detected
+
+    QTest::newRow("ASCII") << QByteArray("GEN;NAV") << true << "GEN;NAV";
+    QTest::newRow("empty") << QByteArray() << true << "";
+    QTest::newRow("UTF-8") << QByteArray("N\xc3\xaemes") << true << QString::fromUtf8("N\u00eemes");
+    QTest::newRow("UTF-8, four bytes") << QByteArray("\xf0\x9f\x98\x80") << true << QString::fromUtf8("\U0001F600");
+    QTest::newRow("Windows-1252") << QByteArray("N\xeemes;CAF\xc9;\x80;\x9c") << false
+                                  << QString::fromUtf8("N\u00eemes;CAF\u00c9;\u20ac;\u0153");
+    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << false << QString::fromUtf8("\u00c0\u00af");
+    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << false << QString::fromUtf8("\u00ed\u00a0\u20ac");
+    QTest::newRow("cut short") << QByteArray("ab\xc3") << false << QString::fromUtf8("ab\u00c3");
+}
+
+void TestCsvRecord::textEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, utf8);
+    QFETCH(QString, text);
+    const TextEncoding encoding = detectTextEncoding(bytes);
+    QCOMPARE(encoding == TextEncoding::Utf8, utf8);
+    QCOMPARE(decodeText(bytes, encoding), text);
+    QCOMPARE(CsvRecord::decodeLine(" " + bytes + "\r\n", encoding), text);
+}
+
+// A file is read in pieces: a character split between two of them is no fault, a
+// wrong byte far down decides all the same, and reading goes on where it was.
+void TestCsvRecord::textEncodingOfAFile()
+{
+    QByteArray bytes(65535, 'a');
+    bytes += "\xc3\xa9;";
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QVERIFY(buffer.seek(3));
+    QCOMPARE(detectTextEncoding(buffer), TextEncoding::Utf8);
+    QCOMPARE(buffer.pos(), qint64(3));
+
+    bytes += QByteArray(200000, 'b') + "\xe9";
+    QBuffer longer(&bytes);
+    QVERIFY(longer.open(QIODevice::ReadOnly));
+    QCOMPARE(detectTextEncoding(longer), TextEncoding::Windows1252);
+    QCOMPARE(longer.pos(), qint64(0));
 }
 
 void TestCsvRecord::hex_data()

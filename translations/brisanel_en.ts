@@ -512,6 +512,10 @@ The import was stopped.</translation>
         <translation>Import finished
  %1</translation>
     </message>
+    <message>
+        <source>Le fichier n&apos;est pas en UTF-8 : il a été lu en Windows-1252.</source>
+        <translation>The file is not UTF-8: it was read as Windows-1252.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
