@@ -96,13 +96,15 @@ void SqlMgr::showError(QSqlQuery &q)
 }
 
 bool SqlMgr::lookup(const char *table, const KeyColumn *columns, int count,
-                    const QString &key, bool exact, QSqlQuery &query)
+                    const QString &key, bool exact, QSqlQuery &query, const char *order)
 {
     for (int i = 0; i < count; ++i) {
         const KeyColumn &c = columns[i];
-        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 %3 ?")
-                                .arg(QLatin1String(table), QLatin1String(c.name),
-                                     exact ? QStringLiteral("=") : QStringLiteral("LIKE"));
+        QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 %3 ?")
+                          .arg(QLatin1String(table), QLatin1String(c.name),
+                               exact ? QStringLiteral("=") : QStringLiteral("LIKE"));
+        if (order)
+            sql += QStringLiteral(" ORDER BY ") + QLatin1String(order);
         QString value;
         if (exact)
             value = boundText(key);
@@ -166,10 +168,17 @@ SQLMGR_LOOKUP(selectTEXTURE, "TEXTURE", {"xname", false})
 SQLMGR_LOOKUP(selectOBJByMday, "OBJ", {"mday", false})
 SQLMGR_LOOKUP(selectFNM, "FNM", {"scene", false})
 SQLMGR_LOOKUP(selectATSROUTE, "ATSROUTE", {"aaid", false})
-SQLMGR_LOOKUP(selectSIDSTAR, "SIDSTAR", {"sapt", false}, {"strm", false})
 SQLMGR_LOOKUP(selectBDRY, "BDRY", {"bkey", false})
 
 #undef SQLMGR_LOOKUP
+
+// The trees and the map read a procedure's rows as they come: its rows together,
+// in sequence order, whatever order they were stored in.
+bool SqlMgr::selectSIDSTAR(QString key, bool exact, QSqlQuery &query)
+{
+    static const KeyColumn columns[] = {{"sapt", false}, {"strm", false}};
+    return lookup("SIDSTAR", columns, 2, key, exact, query, "sapt, strm, styp, sqnm");
+}
 
 bool SqlMgr::selectOBJByScn(int scn, bool exact, QSqlQuery &query)
 {

@@ -66,9 +66,10 @@ public:
     bool selectOBJByScn(int scn, bool exact, QSqlQuery &query);     // scn, as decimal text
     bool selectFNM(QString key, bool exact, QSqlQuery &query);      // scene
     bool selectATSROUTE(QString key, bool exact, QSqlQuery &query); // aaid
-    bool selectSIDSTAR(QString key, bool exact, QSqlQuery &query);  // sapt, strm
+    bool selectSIDSTAR(QString key, bool exact, QSqlQuery &query);  // sapt, strm; see below
     bool selectBDRY(QString key, bool exact, QSqlQuery &query);     // bkey
     // (~ marks the contains form; the others are begins-with.)
+    // SIDSTAR rows come by airport, name and type, each procedure in sequence order.
 
     // Deletes: remove every row whose column equals key. True when the
     // statement ran (matched or not); a failure is reported and gives false.
@@ -96,7 +97,7 @@ public:
 private:
     struct KeyColumn;
     bool lookup(const char *table, const KeyColumn *columns, int count,
-                const QString &key, bool exact, QSqlQuery &query);
+                const QString &key, bool exact, QSqlQuery &query, const char *order = nullptr);
     bool remove(const char *table, const char *column, const QString &key, QSqlQuery &query);
 };
 

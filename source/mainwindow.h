@@ -104,6 +104,7 @@ private slots:
     void on_fltplnGrid_cellClicked(int row, int column);
     void on_fltplnGrid_currentCellChanged(int currentRow, int currentColumn, int previousRow,
                                           int previousColumn);
+    void on_fltplnGrid_cellChanged(int row, int column);
     void on_btnNewFlightPlan_clicked();
     void on_btnSaveFlightPlan_clicked();
     void on_btnLoadFlightPlan_clicked();
@@ -150,6 +151,11 @@ private:
     void applyLayer(int layer);
 
     // Plan editing and SID/STAR helpers.
+    // Puts an edit still open in the plan grid into the plan, as Enter does; every plan
+    // command calls it before it reads or changes the plan.
+    void takeGridEdits();
+    // The altitude rule: row's altitude text for that point and each following one but the last.
+    bool carryAltitudeDown(int row);
     void redrawPlan();
     void insertPickedPoint(CFpWaypoint *point);
     void addProcedureToPlan(QTreeWidget *tree, bool star);

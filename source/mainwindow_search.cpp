@@ -26,7 +26,8 @@ void MainWindow::searchInTable(bool exact)
         qWarning() << Q_FUNC_INFO << "no flight plan to hold the results";
         return;
     }
-    plan->m_found.clear();
+    // The plan holds copies of the results it took: the old results can go.
+    plan->clearFound();
 
     NavSearchSources sources;
     sources.sql = m_settings->sqlMgr;

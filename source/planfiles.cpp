@@ -4,7 +4,10 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include <algorithm>
+
 #include "cfpwaypoint.h"
+#include "geo.h"
 
 namespace {
 // A value must stay on its own line of the file.
@@ -99,6 +102,16 @@ FplContent readFplText(QTextStream &in, const std::function<CFpWaypoint *()> &ne
             current->mark = value;
         }
     }
+    // A nan or inf would spread through every leg and back into the next save.
+    const int read = content.points.size();
+    content.points.erase(std::remove_if(content.points.begin(), content.points.end(),
+                                        [](const CFpWaypoint *p) {
+                                            return !isPlacePositionArcsec(p->latitude, p->longitude);
+                                        }),
+                         content.points.end());
+    content.leftOut = read - content.points.size();
+    if (content.leftOut > 0)
+        qWarning() << Q_FUNC_INFO << content.leftOut << "point(s) without a valid position left out";
     return content;
 }
 

@@ -3,6 +3,7 @@
 #include "aircraftrecord.h"
 #include "caircrafttrace.h"
 #include "cflightplan.h"
+#include "cfpwaypoint.h"
 #include "cnavglobalvar.h"
 #include "fixturedb.h"
 #include "mainwindow.h"
@@ -62,6 +63,7 @@ private slots:
     void cleanup();
     void searchFromTheDock();
     void searchKeepsInsertedRecords();
+    void repeatedSearchesKeepMemoryFlat();
     void centreOnAResult();
     void airwaysThroughAPoint();
     void chosenAircraftFillsThePlan();
@@ -234,6 +236,49 @@ void TestWindowSearch::searchKeepsInsertedRecords()
     QCOMPARE(plan->m_points.at(0), inserted);
     QCOMPARE(inserted->ident, QString("PGS"));
     QCOMPARE(inserted->name, QString("PONTOISE"));
+}
+
+// A search releases the results of the one before: only what the plan took stays.
+void TestWindowSearch::repeatedSearchesKeepMemoryFlat()
+{
+    {
+        FixtureConnection wpt(m_tree->dbPath(FixtureDb::WPT));
+        QVERIFY(wpt.isOpen());
+        QVERIFY(wpt.db().transaction());
+        for (int i = 0; i < 3000; ++i) {
+            QVariantMap row = FixtureDb::distinctRow("WPT", 100 + i);
+            row["ukey"] = row["iden"] = QStringLiteral("MANY%1").arg(i);
+            QVERIFY(FixtureDb::insertRow(wpt.db(), "WPT", row));
+        }
+        QVERIFY(wpt.db().commit());
+    }
+    QVERIFY(openWindow());
+    CFlightPlan *plan = CNavGlobalVar::instance()->m_flightPlan;
+    auto *text = child<QLineEdit>(*m_window, "searchData");
+    auto *tree = child<QTreeWidget>(*m_window, "treeWFound");
+
+    // Empty near text: every row of every kind.
+    text->clear();
+    m_window->searchInTable(false);
+    const int found = plan->m_found.size();
+    QVERIFY(found > 3000);
+    const int live = CFpWaypoint::liveCount();
+    for (int i = 0; i < 3; ++i) {
+        m_window->searchInTable(false);
+        QCOMPARE(plan->m_found.size(), found);
+        QCOMPARE(CFpWaypoint::liveCount(), live);
+    }
+
+    // A result taken into the plan is the plan's own record, and the only one to stay.
+    emit tree->itemDoubleClicked(tree->topLevelItem(tree->topLevelItemCount() - 1), 0);
+    QCOMPARE(plan->m_points.size(), 1);
+    QCOMPARE(CFpWaypoint::liveCount(), live + 1);
+    const QString taken = plan->m_points.first()->ident;
+    text->setText("PGS");
+    m_window->searchInTable(true);
+    QCOMPARE(plan->m_found.size(), 1);
+    QCOMPARE(CFpWaypoint::liveCount(), live - found + 1 + 1);
+    QCOMPARE(plan->m_points.first()->ident, taken);
 }
 
 void TestWindowSearch::centreOnAResult()

@@ -1161,6 +1161,18 @@ Assurez vous de l&apos;avoir démarré.</source>
         <translation>Cannot connect to Arvandel.
 Make sure it is running.</translation>
     </message>
+    <message>
+        <source>Le plan de vol n&apos;est pas en UTF-8 : il a été lu en Windows-1252.</source>
+        <translation>The flight plan is not UTF-8: it was read as Windows-1252.</translation>
+    </message>
+    <message>
+        <source>Chargement plan de vol</source>
+        <translation>Loading flight plan</translation>
+    </message>
+    <message>
+        <source>%1 point(s) sans position valide n&apos;ont pas été chargés.</source>
+        <translation>%1 point(s) without a valid position were not loaded.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
