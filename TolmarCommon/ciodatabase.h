@@ -71,7 +71,9 @@ public:
 
     // Table exporters: write an update file that, imported, gives the same
     // rows. connection is the database's connection name. True when the file
-    // was written; rows holding ";" or a line break are left out and named.
+    // was written whole; on any failure an older file stays as it was. A row
+    // holding ";" or a line break refuses the whole export (the rows are named):
+    // the file's deletion records would remove the rows it left out.
     bool exportAllNAV(QString connection, QString fileName);
     bool exportAllWPT(QString connection, QString fileName);
     bool exportM3D(QString connection, QString object, QString fileName);
