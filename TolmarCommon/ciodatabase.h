@@ -96,6 +96,8 @@ private:
     bool finishImport(QFile &file);
     int appliedRecords = 0; // records of the current file that took effect
     int currentLine = 0;    // line of the current file being applied
+    bool failureShown = false; // the SQL error box of the current file was shown
+    int stoppedAt = 0;         // line at which a failure every later statement shares stopped the file
 
     // Exporters (ciodatabase_export.cpp).
     bool exportWholeTable(const QString &connection, const QString &fileName, const QString &table,
