@@ -73,7 +73,9 @@ public:
 
     // Table exporters: write an update file that, imported, gives the same
     // rows. connection is the database's connection name. True when the file
-    // was written; rows holding ";" or a line break are left out and named.
+    // was written whole; on any failure an older file stays as it was. A row
+    // holding ";" or a line break refuses the whole export (the rows are named):
+    // the file's deletion records would remove the rows it left out.
     bool exportAllNAV(QString connection, QString fileName);
     bool exportAllWPT(QString connection, QString fileName);
     bool exportM3D(QString connection, QString object, QString fileName);
@@ -98,6 +100,8 @@ private:
     int appliedRecords = 0; // records of the current file that took effect
     int currentLine = 0;    // line of the current file being applied
     TextEncoding fileEncoding = TextEncoding::Utf8;
+    bool failureShown = false; // the SQL error box of the current file was shown
+    int stoppedAt = 0;         // line at which a failure every later statement shares stopped the file
 
     // Exporters (ciodatabase_export.cpp).
     bool exportWholeTable(const QString &connection, const QString &fileName, const QString &table,

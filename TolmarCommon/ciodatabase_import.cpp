@@ -50,6 +50,19 @@ QString connectionName(const CGlobalVar *settings, const QString &keyword)
     return QString();
 }
 
+// A failure that every later statement of the file would meet as well: the
+// database refuses writing, the disk is full or failing, the file is damaged.
+bool sharedByEveryStatement(const QSqlError &error)
+{
+    bool isNumber = false;
+    const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff; // primary SQLite result code
+    if (!isNumber)
+        return false;
+    enum { ReadOnly = 8, IoError = 10, Corrupt = 11, Full = 13, CantOpen = 14, NotADatabase = 26 };
+    return code == ReadOnly || code == IoError || code == Corrupt || code == Full || code == CantOpen
+        || code == NotADatabase;
+}
+
 // An addition statement prepared once per table for the whole file.
 struct PreparedAddition
 {
@@ -82,6 +95,8 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
     fileEncoding = detectTextEncoding(file);
     if (fileEncoding == TextEncoding::Windows1252)
         qInfo() << "CIODataBase::importDB" << file.fileName() << "is not UTF-8: read as Windows-1252";
+    failureShown = false;
+    stoppedAt = 0;
 
     QHash<const CsvTable *, std::shared_ptr<PreparedAddition>> additions;
 
@@ -169,6 +184,10 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
                 return false;
             }
             break;
+        }
+        if (stoppedAt) {
+            reportStop();
+            return false;
         }
     }
     return finishImport(file);
@@ -267,6 +286,11 @@ bool CIODataBase::importOsm(QFile &file)
             errors << tr("Ligne %1 : échec de la suppression de %2 : %3")
                           .arg(currentLine)
                           .arg(excerpt(ident), query.lastError().text());
+            if (sharedByEveryStatement(query.lastError())) {
+                stoppedAt = currentLine;
+                reportStop();
+                return false;
+            }
         }
     }
     return finishImport(file);
@@ -281,10 +305,17 @@ void CIODataBase::rejectRecord(const QString &reason)
 
 void CIODataBase::reportFailedStatement(QSqlQuery &query, const QString &table)
 {
-    settings->sqlMgr->showError(query);
+    // One box per file: thousands of failing records would otherwise keep the
+    // user clicking for minutes. The end report counts and lists them all.
+    if (!failureShown) {
+        failureShown = true;
+        settings->sqlMgr->showError(query);
+    }
     errors << tr("Ligne %1 : échec de l'instruction SQL sur la table %2 : %3")
                   .arg(currentLine)
                   .arg(table, query.lastError().text());
+    if (sharedByEveryStatement(query.lastError()))
+        stoppedAt = currentLine;
 }
 
 QString CIODataBase::errorReport() const
@@ -293,6 +324,8 @@ QString CIODataBase::errorReport() const
     lines << tr("%1 enregistrement(s) appliqué(s), %2 en échec :").arg(appliedRecords).arg(errors.size());
     if (fileEncoding == TextEncoding::Windows1252)
         lines << encodingNote();
+    if (stoppedAt)
+        lines << tr("Import arrêté à la ligne %1 : les lignes suivantes n'ont pas été appliquées.").arg(stoppedAt);
     lines << errors.mid(0, reportedErrorLimit);
     if (errors.size() > reportedErrorLimit)
         lines << tr("... et %1 autre(s)").arg(errors.size() - reportedErrorLimit);

@@ -54,11 +54,35 @@ bool SqlMgr::checkDBVersion(QDir dir, QString name, int expected)
 {
     addDB(name, dir.path());
     int found = 0;
+    bool read = true;
+    QString unreadable;
     {
-        QSqlQuery q(QSqlDatabase::database(name, true));
-        if (!q.exec(QStringLiteral("PRAGMA user_version;")) || !q.next())
-            return false;
-        found = q.value(0).toInt();
+        const QSqlDatabase conn = QSqlDatabase::database(name, true);
+        QSqlQuery q(conn);
+        if (!q.exec(QStringLiteral("PRAGMA user_version;")) || !q.next()) {
+            if (!conn.isOpen())
+                return false; // addDB has told it
+            // SQLite opens any file; only the first read shows one that is no
+            // database (a text file, a file cut short).
+            read = false;
+            unreadable = q.lastError().databaseText();
+            if (unreadable.isEmpty())
+                unreadable = q.lastError().text();
+        } else {
+            found = q.value(0).toInt();
+        }
+    }
+    if (!read) {
+        // Named once here, then missing like any absent database.
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        const QString path = QDir::toNativeSeparators(dir.filePath(name));
+        QMessageBox::critical(nullptr, tr("Base de données illisible"),
+                              tr("Le fichier %1 n'est pas une base de données SQLite lisible (%2).\nIl est ignoré.")
+                                  .arg(path, unreadable),
+                              QMessageBox::Ok);
+        qWarning().noquote() << Q_FUNC_INFO << path << unreadable;
+        return false;
     }
     if (found == expected)
         return true;

@@ -32,8 +32,10 @@ public:
     void addDB(QString name, QString dir);
 
     // addDB(name, dir.path()), then compares "PRAGMA user_version" with
-    // expected. True when equal; false when the database could not be read
-    // (addDB has reported it). On a mismatch the connection is removed, the
+    // expected. True when equal; false when the database could not be opened
+    // (addDB has reported it) or opened but could not be read (not an SQLite
+    // database, or damaged: a box names the file and the reason, and the
+    // connection is removed). On a mismatch the connection is removed, the
     // version box names the file, and the process ends with exit status 1
     // without returning (settings are not saved).
     bool checkDBVersion(QDir dir, QString name, int expected);

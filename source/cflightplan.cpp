@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "aircraftrecord.h"
 #include "cplanenvironment.h"
@@ -131,7 +132,9 @@ void CFlightPlan::buildFplText()
 
 bool CFlightPlan::saveFpl(const QString &fileName)
 {
-    ++m_version;
+    // A plan read with the highest version keeps it rather than overflow.
+    if (m_version < std::numeric_limits<int>::max())
+        ++m_version;
     buildFplText();
     const QString path = simulatorFile(QStringLiteral("Flightplan"), fileName);
     return !path.isEmpty() && writeTextPieces(path, m_lines);

@@ -8,6 +8,7 @@
 
 #include "cfpwaypoint.h"
 #include "geo.h"
+#include "savefile.h"
 
 namespace {
 // A value must stay on its own line of the file.
@@ -172,17 +173,16 @@ QByteArray withStartupSituation(const QByteArray &ini, const QByteArray &line)
 bool writeTextPieces(const QString &path, const QStringList &pieces)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << Q_FUNC_INFO << path << file.errorString();
+    QString error;
+    if (!openSaveFile(file, &error)) {
+        qWarning() << Q_FUNC_INFO << path << error;
         return false;
     }
     QTextStream out(&file);
     for (const QString &piece : pieces)
         out << piece;
-    out.flush();
-    if (out.status() != QTextStream::Ok || !file.commit()) {
-        qWarning() << Q_FUNC_INFO << path << file.errorString();
-        file.cancelWriting();
+    if (!commitSaveFile(file, out, &error)) {
+        qWarning() << Q_FUNC_INFO << path << error;
         return false;
     }
     return true;

@@ -35,7 +35,8 @@ QStringList sitTextPieces(const QString &ident, const QString &latitudeText,
 QByteArray withStartupSituation(const QByteArray &ini, const QByteArray &line);
 
 // Writes the pieces through the default codec into path, replacing the file only when
-// everything was written. The folder is not created.
+// everything was written; a folder or device in the file's place is left alone and
+// refused. The folder is not created.
 bool writeTextPieces(const QString &path, const QStringList &pieces);
 
 #endif // PLANFILES_H

@@ -1,7 +1,9 @@
 #include "sidstar.h"
 
 #include <QBrush>
+#include <QDebug>
 #include <QIcon>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTreeWidget>
 #include <QVariant>
@@ -90,11 +92,14 @@ bool writeProcedure(SqlMgr &sql, const QSqlDatabase &route, const QString &name,
             ok = false;
         }
     }
-    if (ok)
-        return runStatement(sql, q, QStringLiteral("COMMIT"));
+    if (ok && runStatement(sql, q, QStringLiteral("COMMIT")))
+        return true;
 
+    // Also after a failed COMMIT (a locked database): the transaction is still
+    // open then, and would hide the old rows and refuse every later BEGIN.
     QSqlQuery rollback(route);
-    rollback.exec(QStringLiteral("ROLLBACK"));
+    if (!rollback.exec(QStringLiteral("ROLLBACK")))
+        qWarning() << Q_FUNC_INFO << "ROLLBACK failed" << rollback.lastError().text();
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -21,6 +22,7 @@
 #include "cdialogwpt.h"
 #include "cnavglobalvar.h"
 #include "exportfolder.h"
+#include "filesizelimit.h"
 #include "fixturedb.h"
 #include "modaldialog.h"
 #include "simtree.h"
@@ -183,7 +185,9 @@ private slots:
     void wptNewWrittenWithExport();
     void wptMarkerEscapesAndFoldsLongitude();
     void wptExportRefusesSeparator();
-    void wptExportWithoutDataFolder();
+    void wptExportMakesDataFolder();
+    void editorRecordWriteFails_data();
+    void editorRecordWriteFails();
     void wptPositionDialog();
     void wptFailedWriteStillAccepted();
     void wptCancelWritesNothing();
@@ -651,7 +655,8 @@ void TestDialogs::wptExportRefusesSeparator()
     QVERIFY(!dlg.writeCsvAdd(1, 1));
 }
 
-void TestDialogs::wptExportWithoutDataFolder()
+// A fresh installation has no Data folder: the first record makes it.
+void TestDialogs::wptExportMakesDataFolder()
 {
     Env env;
     QVERIFY(env.start());
@@ -670,20 +675,91 @@ void TestDialogs::wptExportWithoutDataFolder()
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dialogs.seenCount(), 2);
     QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("Nouveau WAYPOINT"));
-    // The failed export is told, not passed over.
+    const QString file = ExportFolder::path() + QStringLiteral("/QTNODATA.CSV");
     QCOMPARE(dialogs.seen().at(1).text,
-             QStringLiteral("Le fichier d'export pour QTNODATA\nn'a pas pu être enregistré dans %1")
-                 .arg(ExportFolder::path() + QStringLiteral("/QTNODATA.CSV")));
-    QVERIFY(!QDir(ExportFolder::path()).exists());
+             QStringLiteral("Le fichier d'export pour QTNODATA\na été enregistré dans %1").arg(file));
+    QVERIFY(ExportFolder::read(file).startsWith("WPT;WPT;+;"));
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QVERIFY(dlg.m_script.startsWith(QStringLiteral("addWPTMarker2(")));
 
     // A name that is no single file name is not used as one.
-    QVERIFY(data.make());
     child<QLineEdit>(&dlg, "leName")->setText(QStringLiteral("../QTOUT"));
     QVERIFY(!dlg.writeCsvAdd(1, 1));
-    QVERIFY(ExportFolder::entries().isEmpty());
+    QCOMPARE(ExportFolder::entries(), QStringList{"QTNODATA.CSV"});
     QVERIFY(!QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/QTOUT.CSV")));
+}
+
+void TestDialogs::editorRecordWriteFails_data()
+{
+    QTest::addColumn<bool>("navaid");
+    QTest::addColumn<bool>("diskFull"); // else a folder stands in the record's place
+    QTest::newRow("waypoint, disk full") << false << true;
+    QTest::newRow("waypoint, folder in the record's place") << false << false;
+    QTest::newRow("navaid, disk full") << true << true;
+    QTest::newRow("navaid, folder in the record's place") << true << false;
+}
+
+// The row is written, then its record cannot be: the editor says so (and
+// still ends accepted, the row being in the database); an older record of
+// that name stays whole.
+void TestDialogs::editorRecordWriteFails()
+{
+    QFETCH(bool, navaid);
+    QFETCH(bool, diskFull);
+    Env env;
+    QVERIFY(env.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    const QString file = data.file(QStringLiteral("QTFAIL"));
+    if (diskFull) {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("an older record") == 15);
+    } else {
+        QVERIFY(QDir().mkpath(file));
+    }
+
+    std::unique_ptr<QDialog> dlg;
+    if (navaid) {
+        auto *nav = new CDialogNav(177000, 1288800, nullptr);
+        dlg.reset(nav);
+        child<QLineEdit>(nav, "leIden")->setText(QStringLiteral("QTF"));
+        child<QDoubleSpinBox>(nav, "sbFreq")->setValue(113.35);
+    } else {
+        dlg.reset(new CDialogWpt(175320, 8280, nullptr));
+    }
+    child<QLineEdit>(dlg.get(), "leName")->setText(QStringLiteral("QTFAIL"));
+    child<QCheckBox>(dlg.get(), "cbSaveCSV")->setChecked(true);
+
+    FileSizeLimit limit;
+    ModalDialogHelper dialogs;
+    // The disk fills once the row is in the database, before its record.
+    dialogs.answerWith([&](QWidget *w) {
+        if (diskFull)
+            limit.apply(0);
+        qobject_cast<QMessageBox *>(w)->button(QMessageBox::Ok)->click();
+    });
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    child<QPushButton>(dlg.get(), "pbOK")->click();
+    QCOMPARE(limit.isApplied(), diskFull);
+    limit.lift();
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dialogs.seenCount(), 2);
+    QCOMPARE(dialogs.seen().at(0).text,
+             QStringLiteral("QTFAIL a été modifié/ajouté à la base %1").arg(navaid ? "GEN.db" : "WPT.db"));
+    QCOMPARE(dialogs.seen().at(1).title, navaid ? QStringLiteral("Nouveau NAVAID: export") : QStringLiteral("Nouveau WAYPOINT: export"));
+    QCOMPARE(dialogs.seen().at(1).text,
+             QStringLiteral("Le fichier d'export pour QTFAIL\nn'a pas pu être enregistré dans %1").arg(file));
+    QCOMPARE(dlg->result(), int(QDialog::Accepted));
+    QCOMPARE(rowsWhere(navaid ? env.settings->dbGEN : env.settings->dbWPT, navaid ? QStringLiteral("NAV") : QStringLiteral("WPT"),
+                       QStringLiteral("name"), QStringLiteral("QTFAIL")).size(),
+             1);
+    if (diskFull) {
+        QCOMPARE(ExportFolder::read(file), QByteArray("an older record"));
+        QCOMPARE(ExportFolder::entries().filter(QStringLiteral("QTFAIL")), QStringList{"QTFAIL.CSV"});
+    } else {
+        QVERIFY(QFileInfo(file).isDir());
+        QVERIFY(QDir(file).removeRecursively());
+    }
 }
 
 void TestDialogs::wptPositionDialog()

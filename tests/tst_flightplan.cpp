@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <limits>
 
 #include "aircraftrecord.h"
 #include "cflightplan.h"
@@ -372,6 +373,20 @@ private slots:
         // The next save goes on from the version read.
         QVERIFY(plan.saveFpl("AGAIN.fpl"));
         QCOMPARE(plan.m_version, 8);
+    }
+
+    // A plan read with the highest version number keeps it at the next save.
+    void highestVersionIsKept()
+    {
+        SimFolder sim;
+        m_env.dir = sim.tmp.path();
+        sim.write("Flightplan/max.fpl", "<vers>\n2147483647\n");
+        CFlightPlan plan(nullptr, 0, &m_env);
+        QVERIFY(plan.readFplFile(sim.path("Flightplan/max.fpl")));
+        plan.m_points << point(plan, "A") << point(plan, "B");
+        QVERIFY(plan.saveFpl("A_B.fpl"));
+        QCOMPARE(plan.m_version, std::numeric_limits<int>::max());
+        QVERIFY(sim.read("Flightplan/A_B.fpl").contains("\t<vers> ---------- Version number --------\n\t2147483647\n"));
     }
 
     // Files the program did not write: positions that name no place, other encodings.

@@ -9,6 +9,8 @@
 #include <QWebFrame>
 #include <QWebView>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "cdialognav.h"
@@ -18,6 +20,7 @@
 #include "cdialogwpt.h"
 #include "cnavglobalvar.h"
 #include "exportfolder.h"
+#include "filesizelimit.h"
 #include "fixturedb.h"
 #include "mainwindow.h"
 #include "modaldialog.h"
@@ -100,6 +103,34 @@ QVariantMap sidStarRow(const QString &skey, const QString &airport, const QStrin
     row[QStringLiteral("strm")] = name;
     return row;
 }
+
+// The deletions whose record can fail, and what each then says.
+struct Deleted
+{
+    const char *kind, *name, *title, *text, *table, *column, *key;
+};
+
+const Deleted deletions[] = {
+    {"navaid", "QTA", "Suppression/export d'un navaid", "Le navaid QTA a été effacé mais l'export à échoué", "NAV",
+     "ukey", "FR1QTA1"},
+    {"waypoint", "QTWPT", "Suppression d'un waypoint", "Le waypoint QTWPT a été effacé mais l'export à échoué", "WPT",
+     "ukey", "QTWPTFR"},
+    {"procedure", "QTOKR1A", "Suppression/export d'un SIDSTAR",
+     "Le SIDSTAR QTOKR1A a été effacé mais l'export à échoué", "SIDSTAR", "strm", "QTOKR1A"},
+    {"airport", "QTLFPO", "Suppression/export d'un SIDSTAR", "Le SIDSTAR QTLFPO a été effacé mais l'export à échoué",
+     "SIDSTAR", "sapt", "QTLFPO"},
+};
+
+// Called from the stand-in page: fills the disk at the moment the page is told
+// of a deletion, after the database has changed and before its record is written.
+class FaultSwitch : public QObject
+{
+    Q_OBJECT
+public:
+    FileSizeLimit limit;
+public slots:
+    void fillDisk() { limit.apply(0); }
+};
 
 // The main window on a throw-away simulator with a stand-in map page.
 class EditWindow
@@ -190,6 +221,8 @@ private slots:
     void deleteNotFound();
     void deleteEmptyTitle();
     void deleteExportFailures();
+    void deleteRecordWriteFails_data();
+    void deleteRecordWriteFails();
     void deleteProcedure_data();
     void deleteProcedure();
     void deleteProcedureNeedsOneSelection();
@@ -663,30 +696,123 @@ void TestMapEdit::deleteExportFailures()
     if (data.existedBefore())
         QSKIP("a Data folder of the user's stands beside the executable");
     QVERIFY(!QDir(ExportFolder::path()).exists());
-    // Without the Data folder the deletion stands and the failed export is told.
+    // A fresh installation has no Data folder: the first record makes it.
     {
         ModalDialogHelper dialogs;
         dialogs.answerMessageBox(QMessageBox::Save);
         dialogs.answerMessageBox(QMessageBox::Ok);
         w.window()->sDelNavFromDB(QStringLiteral("QTA-FR1QTA1"));
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+        const QString file = ExportFolder::path() + QStringLiteral("/QTA.CSV");
         QCOMPARE(dialogs.seen().at(1).title, QStringLiteral("Suppression/export d'un navaid"));
-        QCOMPARE(dialogs.seen().at(1).text, QStringLiteral("Le navaid QTA a été effacé mais l'export à échoué"));
+        QCOMPARE(dialogs.seen().at(1).text,
+                 QStringLiteral("Le navaid QTA a été effacé et enregistrer pour export \ndans %1").arg(file));
+        QCOMPARE(ExportFolder::read(file), QByteArray("GEN;NAV;-;ukey;FR1QTA1"));
         QCOMPARE(countWhere(w.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("ukey"), QStringLiteral("FR1QTA1")),
                  0);
         QCOMPARE(w.calls(), QStringList{QStringLiteral("delNavaid()")});
     }
-    {
-        ModalDialogHelper dialogs;
-        dialogs.answerMessageBox(QMessageBox::Save);
-        dialogs.answerMessageBox(QMessageBox::Ok);
-        w.window()->sDelWptFromDB(QStringLiteral("QTWPT-QTWPTFR"));
-        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
-        QCOMPARE(dialogs.seen().at(1).text, QStringLiteral("Le waypoint QTWPT a été effacé mais l'export à échoué"));
-        QCOMPARE(countWhere(w.settings->dbWPT, QStringLiteral("WPT"), QStringLiteral("ukey"), QStringLiteral("QTWPTFR")),
-                 0);
+}
+
+void TestMapEdit::deleteRecordWriteFails_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("fault");
+    for (const Deleted &d : deletions)
+        for (const char *fault : {"disk full", "folder in the record's place", "file in the Data folder's place"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(d.kind), QLatin1String(fault))))
+                << d.kind << fault;
+}
+
+// The record of a deletion cannot be written: the deletion stands, the box
+// says the export failed, and what stood in the record's place is whole.
+void TestMapEdit::deleteRecordWriteFails()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, fault);
+    EditWindow w;
+    QVERIFY(w.start());
+    ExportFolder data;
+    const Deleted *deleted = std::find_if(std::begin(deletions), std::end(deletions),
+                                          [&](const Deleted &d) { return kind == QLatin1String(d.kind); });
+    QVERIFY(deleted != std::end(deletions));
+    const QString name = QLatin1String(deleted->name);
+    QSqlDatabase route = QSqlDatabase::database(w.settings->dbROUTE);
+    QVERIFY(FixtureDb::insertRow(QSqlDatabase::database(w.settings->dbGEN), QStringLiteral("NAV"),
+                                 navRow(QStringLiteral("FR1QTA1"), QStringLiteral("QTA"))));
+    QVERIFY(FixtureDb::insertRow(QSqlDatabase::database(w.settings->dbWPT), QStringLiteral("WPT"),
+                                 wptRow(QStringLiteral("QTWPTFR"), QStringLiteral("QTWPT"))));
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K1", "QTLFPO", "QTOKR1A")));
+
+    // What stands in the record's place.
+    const QString file = ExportFolder::path() + QLatin1Char('/') + name + QStringLiteral(".CSV");
+    FaultSwitch faults;
+    if (fault == "file in the Data folder's place") {
+        if (data.existedBefore())
+            QSKIP("a Data folder of the user's stands beside the executable");
+        QFile plain(ExportFolder::path());
+        QVERIFY(plain.open(QIODevice::WriteOnly) && plain.write("kept") == 4);
+    } else {
+        QVERIFY(data.make());
+        data.file(name);
+        if (fault == "disk full") {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("an older record") == 15);
+            // The disk fills between the deletion and its record: at the page command.
+            auto *view = w.window()->findChild<QWebView *>(QStringLiteral("map"));
+            view->page()->mainFrame()->addToJavaScriptWindowObject(QStringLiteral("faults"), &faults);
+            w.window()->runJavaScript(QStringLiteral(
+                "['delNavaid', 'delWaypoint', 'clearSS'].forEach(function (n) { var f = window[n];"
+                " window[n] = function () { faults.fillDisk(); return f.apply(this, arguments); }; });"));
+        } else {
+            QVERIFY(QDir().mkpath(file));
+        }
     }
-    QVERIFY(!QDir(ExportFolder::path()).exists());
+
+
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Save);
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    QString connection = w.settings->dbROUTE;
+    if (kind == "navaid") {
+        w.window()->sDelNavFromDB(QStringLiteral("QTA-FR1QTA1"));
+        connection = w.settings->dbGEN;
+    } else if (kind == "waypoint") {
+        w.window()->sDelWptFromDB(QStringLiteral("QTWPT-QTWPTFR"));
+        connection = w.settings->dbWPT;
+    } else if (kind == "procedure") {
+        auto *tree = w.child<QTreeWidget>("treeWSid");
+        tree->clear();
+        auto *item = new QTreeWidgetItem(tree, QStringList{name});
+        tree->setSelectionMode(QAbstractItemView::SingleSelection);
+        item->setSelected(true);
+        w.child<QPushButton>("pbDelSID")->click();
+        QCOMPARE(tree->topLevelItemCount(), 0);
+    } else {
+        w.window()->delAllSIDSTAR(name);
+    }
+    const bool diskWasFull = faults.limit.isApplied();
+    faults.limit.lift();
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(fault == "disk full", diskWasFull);
+    QCOMPARE(dialogs.seenCount(), 2);
+    QCOMPARE(dialogs.seen().at(1).title, QString::fromUtf8(deleted->title));
+    QCOMPARE(dialogs.seen().at(1).text, QString::fromUtf8(deleted->text));
+    QCOMPARE(countWhere(connection, QLatin1String(deleted->table), QLatin1String(deleted->column),
+                        QLatin1String(deleted->key)),
+             0);
+    QCOMPARE(w.calls().size(), 1);
+
+    if (fault == "file in the Data folder's place") {
+        QCOMPARE(ExportFolder::read(ExportFolder::path()), QByteArray("kept"));
+        QVERIFY(QFile::remove(ExportFolder::path()));
+    } else if (fault == "disk full") {
+        QCOMPARE(ExportFolder::read(file), QByteArray("an older record"));
+        QCOMPARE(ExportFolder::entries().filter(name), QStringList{name + QStringLiteral(".CSV")});
+    } else {
+        QVERIFY(QFileInfo(file).isDir());
+        QVERIFY(QDir(file).removeRecursively());
+    }
 }
 
 void TestMapEdit::deleteProcedure_data()

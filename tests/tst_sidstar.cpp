@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 
 #include <limits>
+#include <memory>
 
 #include "cfpwaypoint.h"
 #include "planwindow.h"
@@ -108,6 +109,7 @@ private slots:
     void rowValues();
     void writeReplacesByName();
     void writeFailureKeepsOldRows();
+    void lockedCommitRollsBack();
     void icons_data();
     void icons();
     void treesFromRows();
@@ -217,6 +219,43 @@ void TestSidStar::writeFailureKeepsOldRows()
     QVERIFY(!writeProcedure(sql, QSqlDatabase(), "D1", "LFPOK", ProcedureKind::Sid, {&a}));
     QCOMPARE(dialogs.seenCount(), 2);
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+}
+
+// Another program reading the ROUTE database holds its lock past the busy
+// wait: the COMMIT fails. The transaction must not stay open, hiding the old
+// rows behind rows never written and refusing every later creation.
+void TestSidStar::lockedCommitRollsBack()
+{
+    RouteDb route;
+    QVERIFY(route.ok());
+    QVERIFY(addRow(route.db(), "LFPOK", "D1", 10, 2, "OLD", 0));
+    QSqlQuery quick(route.db());
+    QVERIFY(quick.exec("PRAGMA busy_timeout = 50")); // instead of the driver's 5 s
+
+    auto reader = std::make_unique<FixtureConnection>(route.dir.filePath(QStringLiteral("ROUTE.db")));
+    QSqlQuery hold(reader->db());
+    QVERIFY(hold.exec("BEGIN"));
+    QVERIFY(hold.exec("SELECT count(*) FROM SIDSTAR") && hold.next());
+
+    CFpWaypoint a = point("LFPO", "airp");
+    CFpWaypoint b = point("NEW", "uswp");
+    SqlMgr sql;
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    QVERIFY(!writeProcedure(sql, route.db(), "D1", "LFPOK", ProcedureKind::Sid, {&a, &b}));
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+    QCOMPARE(dialogs.seenCount(), 1);
+    QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("SQL Error"));
+    QVERIFY2(dialogs.seen().at(0).text.contains("locked"), qPrintable(dialogs.seen().at(0).text));
+    // The program's own connection sees the old procedure, not the refused one.
+    QCOMPARE(sidStarRows(route.db()), QStringList{"0|D110LFPOKOLD|LFPOK|D1|10|2|OLD|0|0|175500|8000"});
+
+    QVERIFY(hold.exec("COMMIT"));
+    hold = QSqlQuery();
+    reader.reset();
+    QVERIFY(writeProcedure(sql, route.db(), "D1", "LFPOK", ProcedureKind::Sid, {&a, &b}));
+    QCOMPARE(sidStarRows(route.db(), "WHERE strm = 'D1'").size(), 2);
+    QCOMPARE(dialogs.seenCount(), 1);
 }
 
 void TestSidStar::icons_data()

@@ -363,12 +363,6 @@ Do you want to overwrite it?</translation>
 %3</translation>
     </message>
     <message>
-        <source>Ces enregistrements contiennent &quot;;&quot; ou un retour à la ligne et n&apos;ont pas été exportés :
-%1</source>
-        <translation>These records hold &quot;;&quot; or a line break and were not exported:
-%1</translation>
-    </message>
-    <message>
         <source>La clé %2 de la table %1 contient &quot;;&quot; ou un retour à la ligne : elle ne peut pas être exportée.</source>
         <translation>The key %2 of the table %1 holds &quot;;&quot; or a line break: it cannot be exported.</translation>
     </message>
@@ -515,6 +509,27 @@ The import was stopped.</translation>
     <message>
         <source>Le fichier n&apos;est pas en UTF-8 : il a été lu en Windows-1252.</source>
         <translation>The file is not UTF-8: it was read as Windows-1252.</translation>
+    </message>
+    <message>
+        <source>Ces enregistrements contiennent &quot;;&quot; ou un retour à la ligne : rien n&apos;a été exporté dans %1.
+%2</source>
+        <translation>These records hold &quot;;&quot; or a line break: nothing was exported to %1.
+%2</translation>
+    </message>
+    <message>
+        <source>Import arrêté à la ligne %1 : les lignes suivantes n&apos;ont pas été appliquées.</source>
+        <translation>Import stopped at line %1: the following lines were not applied.</translation>
+    </message>
+</context>
+<context>
+    <name>CNavGlobalVar</name>
+    <message>
+        <source>Enregistrement des paramètres</source>
+        <translation>Saving the settings</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 n&apos;a pas pu être enregistré : les paramètres de cette session sont perdus.</source>
+        <translation>The file %1 could not be saved: the settings of this session are lost.</translation>
     </message>
 </context>
 <context>
@@ -1230,6 +1245,16 @@ The program will stop.</translation>
     <message>
         <source>SQL Error</source>
         <translation>SQL Error</translation>
+    </message>
+    <message>
+        <source>Base de données illisible</source>
+        <translation>Unreadable database</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 n&apos;est pas une base de données SQLite lisible (%2).
+Il est ignoré.</source>
+        <translation>The file %1 is not a readable SQLite database (%2).
+It is ignored.</translation>
     </message>
 </context>
 </TS>
