@@ -1061,7 +1061,7 @@ p, li { white-space: pre-wrap; }
         <source>Effacer
 &amp; Exporter</source>
         <translation>Delete
-&amp;&amp; Export</translation>
+&amp; Export</translation>
     </message>
     <message>
         <source>Annuler</source>
@@ -1194,6 +1194,18 @@ in %2</translation>
 Assurez vous de l&apos;avoir démarré.</source>
         <translation>Cannot connect to Arvandel.
 Make sure it is running.</translation>
+    </message>
+    <message>
+        <source>La clé de %1 est vide : rien n&apos;a été effacé.</source>
+        <translation>The key of %1 is empty: nothing was deleted.</translation>
+    </message>
+    <message>
+        <source>Le SID/STAR %1 n&apos;existe pas dans la base</source>
+        <translation>The SID/STAR %1 is not in the database</translation>
+    </message>
+    <message>
+        <source>Aucun SID/STAR de %1 n&apos;existe dans la base</source>
+        <translation>There is no SID/STAR of %1 in the database</translation>
     </message>
 </context>
 <context>
