@@ -138,14 +138,6 @@ void CDialogNav::setData(QSqlQuery qry)
     m_opened.setShown(shownValues());
 }
 
-QString CDialogNav::countryCode() const
-{
-    // A stored country that the list lacks is kept, not dropped.
-    if (ui->cbCtry->currentIndex() < 0 && m_opened.isOpen())
-        return m_opened.stored(NavColumn::ctry);
-    return ui->cbCtry->currentText();
-}
-
 int CDialogNav::navKeyType()
 {
     if (ui->rbVOR->isChecked())
@@ -207,7 +199,7 @@ void CDialogNav::applyKeyRule(const QString &typed, bool ask)
 {
     const QString ident = typed.toUpper();
     ui->leIden->setText(ident);
-    const QString prefix = countryCode() + QString::number(navKeyType()) + ident;
+    const QString prefix = m_opened.listed(ui->cbCtry, NavColumn::ctry) + QString::number(navKeyType()) + ident;
 
     // The numbers already used after this prefix (exact, case-sensitive:
     // LIKE would fold case and read "_" and "%" in the ident as wildcards).
@@ -278,7 +270,7 @@ QStringList CDialogNav::rowValues(int ntyp, int nuse) const
                              editorNumber(ui->sbFreq->value()),
                              editorNumber(m_record.nmdv),
                              editorNumber(m_record.nsvr),
-                             editorText(countryCode()),
+                             editorText(m_opened.listed(ui->cbCtry, NavColumn::ctry)),
                              editorText(m_record.stat),
                              QString::number(ntyp),
                              QString::number(m_record.ncls),

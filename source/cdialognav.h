@@ -84,7 +84,6 @@ private:
     int typeCode() const;
     int usageCode() const;
     bool isNdbType() const;
-    QString countryCode() const;
     QStringList shownValues() const;
     // The key rule on typed as the ident; without ask, a taken prefix takes
     // its next free number without the question.

@@ -126,14 +126,6 @@ void CDialogWpt::setData(QSqlQuery qry)
     m_opened.setShown(shownValues());
 }
 
-QString CDialogWpt::countryCode() const
-{
-    // A stored country that the list lacks is kept, not dropped.
-    if (ui->cbCtry->currentIndex() < 0 && m_opened.isOpen())
-        return m_opened.stored(WptColumn::ctry);
-    return ui->cbCtry->currentText();
-}
-
 void CDialogWpt::on_leName_textEdited(QString arg1)
 {
     if (!ui->leName->hasFocus())
@@ -141,7 +133,7 @@ void CDialogWpt::on_leName_textEdited(QString arg1)
     const QString name = arg1.toUpper();
     ui->leName->setText(name);
     ui->leIden->setText(name.left(4));
-    ui->leUkey->setText(name.left(5) + countryCode());
+    ui->leUkey->setText(name.left(5) + m_opened.listed(ui->cbCtry, WptColumn::ctry));
 }
 
 void CDialogWpt::on_cbCtry_currentIndexChanged(int)
@@ -150,7 +142,7 @@ void CDialogWpt::on_cbCtry_currentIndexChanged(int)
         return;
     QString key = ui->leUkey->text();
     key.chop(2);
-    ui->leUkey->setText(key + countryCode());
+    ui->leUkey->setText(key + m_opened.listed(ui->cbCtry, WptColumn::ctry));
 }
 
 bool CDialogWpt::eventFilter(QObject *object, QEvent *event)
@@ -207,7 +199,7 @@ QStringList CDialogWpt::rowValues(int wtyp, int wuse) const
                              editorText(ui->leIden->text()),
                              editorText(ui->leUkey->text()),
                              editorText(ui->leName->text()),
-                             editorText(countryCode()),
+                             editorText(m_opened.listed(ui->cbCtry, WptColumn::ctry)),
                              editorText(m_record.stat),
                              QString::number(m_record.wloc),
                              QString::number(wtyp),

@@ -71,7 +71,6 @@ private:
     void prepare();
     int typeCode() const;
     int usageCode() const;
-    QString countryCode() const;
     QStringList shownValues() const;
     QString markerScript(int wuse) const;
 

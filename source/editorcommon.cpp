@@ -1,5 +1,6 @@
 #include "editorcommon.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -81,6 +82,13 @@ QStringList OpenedRow::merge(const QStringList &edited, const QStringList &shown
             values[i] = m_stored.value(i);
     }
     return values;
+}
+
+QString OpenedRow::listed(const QComboBox *list, int column) const
+{
+    if (list->currentIndex() < 0 && isOpen())
+        return stored(column);
+    return list->currentText();
 }
 
 namespace {

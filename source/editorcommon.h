@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
 class QLineEdit;
 class QSqlQuery;
 class QWidget;
@@ -55,6 +56,9 @@ public:
     // edited: the values as the form gives them; shownNow: what it shows now.
     // For a new row, edited itself.
     QStringList merge(const QStringList &edited, const QStringList &shownNow) const;
+    // The current text of list; while an opened row's stored value is not
+    // in it (no entry current), that value, which is kept, not dropped.
+    QString listed(const QComboBox *list, int column) const;
 
 private:
     QStringList m_stored;

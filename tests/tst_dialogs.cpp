@@ -214,6 +214,34 @@ QVariantMap preciseNav(int ntyp, double nfrq, const QString &ctry)
             {"npow", 1234567.5},      {"nrgn", 987.654321}};
 }
 
+// Where the precise row of an editor's table lives.
+struct PreciseRow
+{
+    QString table;
+    QString key;
+    QSqlDatabase db;
+};
+
+PreciseRow preciseRow(Env &env, bool navaid)
+{
+    if (navaid)
+        return {QStringLiteral("NAV"), QStringLiteral("QTRT1"), env.gen()};
+    return {QStringLiteral("WPT"), QStringLiteral("VERSAFR"), env.wpt()};
+}
+
+// An editor opened on the row under key, or, with an empty key, a new one.
+std::unique_ptr<QDialog> editor(Env &env, bool navaid, const QString &key = QString())
+{
+    if (key.isEmpty()) {
+        if (navaid)
+            return std::unique_ptr<QDialog>(new CDialogNav(177000, 1288800, nullptr));
+        return std::unique_ptr<QDialog>(new CDialogWpt(177000, 1288800, nullptr));
+    }
+    if (navaid)
+        return std::unique_ptr<QDialog>(new CDialogNav(lookupNav(env, key), nullptr));
+    return std::unique_ptr<QDialog>(new CDialogWpt(lookupWpt(env, key), nullptr));
+}
+
 // A press on a position field, answered by the position dialog with a new
 // latitude and the longitude it was given.
 void pickLatitude(QDialog *editor, double latArcsec)
@@ -1409,20 +1437,14 @@ void TestDialogs::roundTrip()
     ExportFolder data;
     QVERIFY(data.make());
 
-    const QString table = navaid ? QStringLiteral("NAV") : QStringLiteral("WPT");
-    const QString key = navaid ? QStringLiteral("QTRT1") : QStringLiteral("VERSAFR");
-    const QSqlDatabase db = navaid ? env.gen() : env.wpt();
-    QVERIFY(FixtureDb::insertRow(db, table, navaid ? preciseNav(ntyp, nfrq, ctry) : preciseWpt(ctry)));
-    const QList<QPair<QString, QString>> before = rowCells(db, table, key);
+    const PreciseRow row = preciseRow(env, navaid);
+    QVERIFY(FixtureDb::insertRow(row.db, row.table, navaid ? preciseNav(ntyp, nfrq, ctry) : preciseWpt(ctry)));
+    const QList<QPair<QString, QString>> before = rowCells(row.db, row.table, row.key);
     QCOMPARE(before.size(), navaid ? 17 : 16);
     const QString copyPath = env.tree.rootPath() + QStringLiteral("/copy.db");
     QVERIFY(QFile::copy(env.tree.dbPath(navaid ? FixtureDb::GEN : FixtureDb::WPT), copyPath));
 
-    std::unique_ptr<QDialog> dlg;
-    if (navaid)
-        dlg.reset(new CDialogNav(lookupNav(env, key), nullptr));
-    else
-        dlg.reset(new CDialogWpt(lookupWpt(env, key), nullptr));
+    const std::unique_ptr<QDialog> dlg = editor(env, navaid, row.key);
     // The stored identifier is shown whole.
     QCOMPARE(lineText(dlg.get(), "leIden"), navaid ? QStringLiteral("QRT") : QStringLiteral("VERSAILLES"));
     if (change == QLatin1String("name"))
@@ -1448,7 +1470,7 @@ void TestDialogs::roundTrip()
     }
 
     const double lonArcsec = 1234567.891234;
-    const QList<QPair<QString, QString>> after = rowCells(db, table, key);
+    const QList<QPair<QString, QString>> after = rowCells(row.db, row.table, row.key);
     QCOMPARE(after.size(), before.size());
     for (int i = 0; i < before.size(); ++i) {
         const QString column = before.at(i).first;
@@ -1472,8 +1494,8 @@ void TestDialogs::roundTrip()
     const bool imported = importRecord(file, env.settings);
     connection = own;
     QVERIFY(imported);
-    QCOMPARE(rowCells(copy.db(), table, key), after);
-    QCOMPARE(rowCount(copy.db(), table), 1);
+    QCOMPARE(rowCells(copy.db(), row.table, row.key), after);
+    QCOMPARE(rowCount(copy.db(), row.table), 1);
 }
 
 void TestDialogs::badInputRefused_data()
@@ -1529,11 +1551,7 @@ void TestDialogs::badInputRefused()
     QVERIFY(data.make());
     const QStringList filesBefore = ExportFolder::entries();
 
-    std::unique_ptr<QDialog> dlg;
-    if (navaid)
-        dlg.reset(new CDialogNav(177000, 1288800, nullptr));
-    else
-        dlg.reset(new CDialogWpt(177000, 1288800, nullptr));
+    const std::unique_ptr<QDialog> dlg = editor(env, navaid);
     child<QLineEdit>(dlg.get(), "leName")->setText(QStringLiteral("QTBAD"));
     child<QLineEdit>(dlg.get(), "leUkey")->setText(QStringLiteral("QTBADKEY"));
     child<QLineEdit>(dlg.get(), qPrintable(field))->setText(value);
@@ -1547,7 +1565,8 @@ void TestDialogs::badInputRefused()
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dialogs.seenCount(), 1);
     QCOMPARE(dialogs.seen().at(0).title, navaid ? QStringLiteral("Nouveau NAVAID") : QStringLiteral("Nouveau WAYPOINT"));
-    const int rows = rowCount(navaid ? env.gen() : env.wpt(), navaid ? QStringLiteral("NAV") : QStringLiteral("WPT"));
+    const PreciseRow table = preciseRow(env, navaid);
+    const int rows = rowCount(table.db, table.table);
     if (refusal.isEmpty()) {
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
         QCOMPARE(rows, 1);
@@ -1580,14 +1599,12 @@ void TestDialogs::rowWriteFailureKeepsDialogOpen()
     QVERIFY(env.start());
     ExportFolder data;
     QVERIFY(data.make());
-    const QString table = navaid ? QStringLiteral("NAV") : QStringLiteral("WPT");
-    const QString key = navaid ? QStringLiteral("QTRT1") : QStringLiteral("VERSAFR");
-    const QSqlDatabase db = navaid ? env.gen() : env.wpt();
-    QVERIFY(FixtureDb::insertRow(db, table, navaid ? preciseNav(1, 113.35, "FR") : preciseWpt("FR")));
-    const QList<QPair<QString, QString>> before = rowCells(db, table, key);
+    const PreciseRow row = preciseRow(env, navaid);
+    QVERIFY(FixtureDb::insertRow(row.db, row.table, navaid ? preciseNav(1, 113.35, "FR") : preciseWpt("FR")));
+    const QList<QPair<QString, QString>> before = rowCells(row.db, row.table, row.key);
 
     std::unique_ptr<FixtureConnection> holder;
-    QSqlQuery trigger(db);
+    QSqlQuery trigger(row.db);
     if (locked) {
         holder.reset(new FixtureConnection(env.tree.dbPath(navaid ? FixtureDb::GEN : FixtureDb::WPT)));
         QSqlQuery lock(holder->db());
@@ -1595,14 +1612,10 @@ void TestDialogs::rowWriteFailureKeepsDialogOpen()
     } else {
         QVERIFY(trigger.exec(
             QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                .arg(table)));
+                .arg(row.table)));
     }
 
-    std::unique_ptr<QDialog> dlg;
-    if (navaid)
-        dlg.reset(new CDialogNav(lookupNav(env, key), nullptr));
-    else
-        dlg.reset(new CDialogWpt(lookupWpt(env, key), nullptr));
+    const std::unique_ptr<QDialog> dlg = editor(env, navaid, row.key);
     child<QLineEdit>(dlg.get(), "leName")->setText(QStringLiteral("QTNOTSAVED"));
     child<QCheckBox>(dlg.get(), "cbSaveCSV")->setChecked(true);
     const QString file = data.file(QStringLiteral("QTNOTSAVED"));
@@ -1622,7 +1635,7 @@ void TestDialogs::rowWriteFailureKeepsDialogOpen()
     QVERIFY(!QFile::exists(file));
     QVERIFY((navaid ? static_cast<CDialogNav *>(dlg.get())->m_script : static_cast<CDialogWpt *>(dlg.get())->m_script)
                 .isEmpty());
-    QCOMPARE(rowCells(db, table, key), before);
+    QCOMPARE(rowCells(row.db, row.table, row.key), before);
 
     if (locked) {
         QSqlQuery release(holder->db());
@@ -1658,11 +1671,7 @@ void TestDialogs::recordWriteFailureReported()
     const QString file = data.file(QStringLiteral("QTBLOCKED"));
     QVERIFY(QDir().mkpath(file + QStringLiteral("/kept")));
 
-    std::unique_ptr<QDialog> dlg;
-    if (navaid)
-        dlg.reset(new CDialogNav(177000, 1288800, nullptr));
-    else
-        dlg.reset(new CDialogWpt(177000, 1288800, nullptr));
+    const std::unique_ptr<QDialog> dlg = editor(env, navaid);
     child<QLineEdit>(dlg.get(), "leName")->setText(QStringLiteral("QTBLOCKED"));
     child<QCheckBox>(dlg.get(), "cbSaveCSV")->setChecked(true);
     ModalDialogHelper dialogs;
@@ -1678,7 +1687,8 @@ void TestDialogs::recordWriteFailureReported()
     QCOMPARE(dialogs.seen().at(1).text,
              QStringLiteral("Le fichier d'export pour QTBLOCKED\nn'a pas pu être enregistré dans %1").arg(file));
     QVERIFY(kept);
-    QCOMPARE(rowCount(navaid ? env.gen() : env.wpt(), navaid ? QStringLiteral("NAV") : QStringLiteral("WPT")), 1);
+    const PreciseRow table = preciseRow(env, navaid);
+    QCOMPARE(rowCount(table.db, table.table), 1);
     QCOMPARE(dlg->result(), int(QDialog::Accepted));
 }
 

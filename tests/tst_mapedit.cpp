@@ -162,6 +162,29 @@ public:
         return m_window->findChild<T *>(QLatin1String(name));
     }
 
+    // The SID dock showing one procedure, selected.
+    void showProcedure(const QString &name) const
+    {
+        auto *tree = child<QTreeWidget>("treeWSid");
+        tree->clear();
+        auto *item = new QTreeWidgetItem(tree, QStringList{name});
+        tree->setSelectionMode(QAbstractItemView::SingleSelection);
+        item->setSelected(true);
+    }
+    // Deletes as the map or the SID dock does: kind is navaid, waypoint,
+    // procedure (the dock's selection) or airport.
+    void deleteFromMap(const QString &kind, const QString &title) const
+    {
+        if (kind == QLatin1String("navaid"))
+            m_window->sDelNavFromDB(title);
+        else if (kind == QLatin1String("waypoint"))
+            m_window->sDelWptFromDB(title);
+        else if (kind == QLatin1String("procedure"))
+            child<QPushButton>("pbDelSID")->click();
+        else
+            m_window->delAllSIDSTAR(title);
+    }
+
     CNavGlobalVar *settings = nullptr;
 
 private:
@@ -976,31 +999,20 @@ void TestMapEdit::deleteEmptyKeyRefused()
     QVERIFY(FixtureDb::insertRow(wpt, QStringLiteral("WPT"), wptRow(QString(""), QStringLiteral("QTW"))));
     QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K1", "", "")));
     QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K2", "", "")));
-    auto *tree = w.child<QTreeWidget>("treeWSid");
-    tree->clear();
-    auto *item = new QTreeWidgetItem(tree, QStringList{title});
-    tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    item->setSelected(true);
+    w.showProcedure(title);
 
     ModalDialogHelper dialogs;
     dialogs.answerMessageBox(QMessageBox::Ok);
     // Were the question asked, it would get this answer.
     dialogs.answerMessageBox(QMessageBox::StandardButton(answer));
-    if (kind == QLatin1String("navaid"))
-        w.window()->sDelNavFromDB(title);
-    else if (kind == QLatin1String("waypoint"))
-        w.window()->sDelWptFromDB(title);
-    else if (kind == QLatin1String("procedure"))
-        w.child<QPushButton>("pbDelSID")->click();
-    else
-        w.window()->delAllSIDSTAR(title);
+    w.deleteFromMap(kind, title);
     QCOMPARE(dialogs.seenCount(), 1);
     QCOMPARE(dialogs.seen().at(0).title, boxTitle);
     QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("La clé de %1 est vide : rien n'a été effacé.").arg(title));
     QCOMPARE(countWhere(w.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("ukey"), QString("")), 1);
     QCOMPARE(countWhere(w.settings->dbWPT, QStringLiteral("WPT"), QStringLiteral("ukey"), QString("")), 1);
     QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("sapt"), QString("")), 2);
-    QCOMPARE(tree->topLevelItemCount(), 1);
+    QCOMPARE(w.child<QTreeWidget>("treeWSid")->topLevelItemCount(), 1);
     QVERIFY(w.calls().isEmpty());
     QVERIFY(ExportFolder::entries().isEmpty());
 }
@@ -1053,11 +1065,7 @@ void TestMapEdit::deletionFindingNothing()
         QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("APT"), apt));
     }
     QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K1", "LFPO", "QTOKR1A")));
-    auto *tree = w.child<QTreeWidget>("treeWSid");
-    tree->clear();
-    auto *item = new QTreeWidgetItem(tree, QStringList{title});
-    tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    item->setSelected(true);
+    w.showProcedure(title);
 
     ModalDialogHelper dialogs;
     if (asked) {
@@ -1074,20 +1082,13 @@ void TestMapEdit::deletionFindingNothing()
         });
     }
     dialogs.answerMessageBox(QMessageBox::Ok);
-    if (kind == QLatin1String("navaid"))
-        w.window()->sDelNavFromDB(title);
-    else if (kind == QLatin1String("waypoint"))
-        w.window()->sDelWptFromDB(title);
-    else if (kind == QLatin1String("procedure"))
-        w.child<QPushButton>("pbDelSID")->click();
-    else
-        w.window()->delAllSIDSTAR(title);
+    w.deleteFromMap(kind, title);
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dialogs.seenCount(), asked ? 2 : 1);
     QCOMPARE(dialogs.seen().last().title, boxTitle);
     QCOMPARE(dialogs.seen().last().text, text);
     QVERIFY(w.calls().isEmpty());
-    QCOMPARE(tree->topLevelItemCount(), 1);
+    QCOMPARE(w.child<QTreeWidget>("treeWSid")->topLevelItemCount(), 1);
     QVERIFY(ExportFolder::entries().isEmpty());
     if (!asked)
         QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("sapt"),
