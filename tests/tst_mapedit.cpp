@@ -50,6 +50,16 @@ function delWaypoint() { rec('delWaypoint', arguments); }
 function clearSS() { rec('clearSS', arguments); }
 </script></body></html>)";
 
+// A button's text as it is shown: "&&" is one "&", a single "&" marks a mnemonic.
+QString shownText(const QAbstractButton *button)
+{
+    QString text = button->text();
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
 QString problems(const ModalDialogHelper &dialogs)
 {
     return dialogs.problems().join(QLatin1Char('\n'));
@@ -183,6 +193,29 @@ public:
         return m_window->findChild<T *>(QLatin1String(name));
     }
 
+    // The SID dock showing one procedure, selected.
+    void showProcedure(const QString &name) const
+    {
+        auto *tree = child<QTreeWidget>("treeWSid");
+        tree->clear();
+        auto *item = new QTreeWidgetItem(tree, QStringList{name});
+        tree->setSelectionMode(QAbstractItemView::SingleSelection);
+        item->setSelected(true);
+    }
+    // Deletes as the map or the SID dock does: kind is navaid, waypoint,
+    // procedure (the dock's selection) or airport.
+    void deleteFromMap(const QString &kind, const QString &title) const
+    {
+        if (kind == QLatin1String("navaid"))
+            m_window->sDelNavFromDB(title);
+        else if (kind == QLatin1String("waypoint"))
+            m_window->sDelWptFromDB(title);
+        else if (kind == QLatin1String("procedure"))
+            child<QPushButton>("pbDelSID")->click();
+        else
+            m_window->delAllSIDSTAR(title);
+    }
+
     CNavGlobalVar *settings = nullptr;
 
 private:
@@ -220,6 +253,10 @@ private slots:
     void deleteNotFound_data();
     void deleteNotFound();
     void deleteEmptyTitle();
+    void deleteEmptyKeyRefused_data();
+    void deleteEmptyKeyRefused();
+    void deletionFindingNothing_data();
+    void deletionFindingNothing();
     void deleteExportFailures();
     void deleteRecordWriteFails_data();
     void deleteRecordWriteFails();
@@ -382,6 +419,7 @@ void TestMapEdit::questionBox()
     struct Shown
     {
         QString text, info, ok, save, cancel;
+        bool mnemonic = true;
         bool saveIsDefault = false;
         bool question = false;
         bool parentless = false;
@@ -393,9 +431,10 @@ void TestMapEdit::questionBox()
             QVERIFY(box);
             shown.text = box->text();
             shown.info = box->informativeText();
-            shown.ok = box->button(QMessageBox::Ok)->text();
-            shown.save = box->button(QMessageBox::Save)->text();
-            shown.cancel = box->button(QMessageBox::Cancel)->text();
+            shown.ok = shownText(box->button(QMessageBox::Ok));
+            shown.save = shownText(box->button(QMessageBox::Save));
+            shown.cancel = shownText(box->button(QMessageBox::Cancel));
+            shown.mnemonic = !box->button(QMessageBox::Save)->shortcut().isEmpty();
             shown.saveIsDefault = box->defaultButton() == box->button(QMessageBox::Save);
             shown.question = box->icon() == QMessageBox::Question;
             shown.parentless = box->parentWidget() == nullptr;
@@ -408,6 +447,7 @@ void TestMapEdit::questionBox()
         QCOMPARE(shown.ok, QStringLiteral("Effacer"));
         QCOMPARE(shown.save, QStringLiteral("Effacer\n& Exporter"));
         QCOMPARE(shown.cancel, QStringLiteral("Annuler"));
+        QVERIFY(!shown.mnemonic);
         QVERIFY(shown.saveIsDefault);
         QVERIFY(shown.question);
         QVERIFY(shown.parentless);
@@ -583,7 +623,7 @@ void TestMapEdit::deleteWaypoint()
         auto *box = qobject_cast<QMessageBox *>(widget);
         QVERIFY(box);
         info = box->informativeText();
-        saveText = box->button(QMessageBox::Save)->text();
+        saveText = shownText(box->button(QMessageBox::Save));
         box->button(QMessageBox::StandardButton(answer))->click();
     });
     if (!boxText.isEmpty())
@@ -664,34 +704,9 @@ void TestMapEdit::deleteExportFailures()
     QVERIFY(w.start());
     QSqlDatabase gen = QSqlDatabase::database(w.settings->dbGEN);
     QSqlDatabase wpt = QSqlDatabase::database(w.settings->dbWPT);
-    QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("NAV"), navRow(QString(""), QStringLiteral("QTE"))));
     QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("NAV"), navRow(QStringLiteral("FR1QTA1"), QStringLiteral("QTA"))));
     QVERIFY(FixtureDb::insertRow(wpt, QStringLiteral("WPT"), wptRow(QStringLiteral("QTWPTFR"), QStringLiteral("QTWPT"))));
     ExportFolder data;
-
-    // An empty key would make a record that empties the whole table where it
-    // is imported: refused, and nothing is deleted.
-    {
-        ModalDialogHelper dialogs;
-        dialogs.answerMessageBox(QMessageBox::Save);
-        dialogs.answerMessageBox(QMessageBox::Ok);
-        w.window()->sDelNavFromDB(QStringLiteral("QTE-"));
-        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
-        QCOMPARE(dialogs.seenCount(), 2);
-        QCOMPARE(dialogs.seen().at(1).title, QStringLiteral("Suppression/export d'un navaid"));
-        QCOMPARE(countWhere(w.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("ukey"), QString("")), 1);
-        QVERIFY(w.calls().isEmpty());
-    }
-    // "Effacer" alone can still remove it.
-    {
-        ModalDialogHelper dialogs;
-        dialogs.answerMessageBox(QMessageBox::Ok);
-        dialogs.answerMessageBox(QMessageBox::Ok);
-        w.window()->sDelNavFromDB(QStringLiteral("QTE-"));
-        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
-        QCOMPARE(countWhere(w.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("ukey"), QString("")), 0);
-        w.resetCalls();
-    }
 
     if (data.existedBefore())
         QSKIP("a Data folder of the user's stands beside the executable");
@@ -1004,24 +1019,28 @@ void TestMapEdit::deleteProcedureFromFilledDock()
 
 void TestMapEdit::deleteAllProcedures_data()
 {
-    QTest::addColumn<QString>("airport");
+    QTest::addColumn<QString>("title"); // the airport marker's title
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("boxTitle");
     QTest::addColumn<QString>("boxText"); // %1: the export file
-    QTest::addColumn<int>("lfpoLeft");
+    QTest::addColumn<int>("left");        // procedure rows of the airport left
     QTest::addColumn<QByteArray>("record");
 
+    // The airport's key differs from its ident, which the page passes.
     QTest::newRow("delete") << "LFPO" << int(QMessageBox::Ok) << "Effacement SID/STAR"
                             << "Les SID/STAR de LFPO ont été effacé" << 0 << QByteArray();
     QTest::newRow("delete and export") << "LFPO" << int(QMessageBox::Save) << "Suppression/export d'un SIDSTAR"
                                        << "Les SIDSTAR de LFPO ont été effacé et enregistrer pour export \ndans %1"
-                                       << 0 << QByteArray("RTE;SIDSTAR;-;sapt;LFPO");
+                                       << 0 << QByteArray("RTE;SIDSTAR;-;sapt;QTKLFPO");
+    QTest::newRow("key given as title") << "QTKLFPO" << int(QMessageBox::Save) << "Suppression/export d'un SIDSTAR"
+                                        << "Les SIDSTAR de QTKLFPO ont été effacé et enregistrer pour export \ndans %1"
+                                        << 0 << QByteArray("RTE;SIDSTAR;-;sapt;QTKLFPO");
     QTest::newRow("cancel") << "LFPO" << int(QMessageBox::Cancel) << "" << "" << 2 << QByteArray();
 }
 
 void TestMapEdit::deleteAllProcedures()
 {
-    QFETCH(QString, airport);
+    QFETCH(QString, title);
     QFETCH(int, answer);
     QFETCH(QString, boxTitle);
     QFETCH(QString, boxText);
@@ -1030,11 +1049,19 @@ void TestMapEdit::deleteAllProcedures()
     QVERIFY(w.start());
     ExportFolder data;
     QVERIFY(data.make());
-    const QString file = data.file(airport);
+    const QString file = data.file(QStringLiteral("QTKLFPO"));
+    const QString identFile = data.file(QStringLiteral("LFPO"));
+    QSqlDatabase gen = QSqlDatabase::database(w.settings->dbGEN);
+    for (const char *key : {"QTKLFPO", "QTKLFPB"}) {
+        QVariantMap apt = FixtureDb::distinctRow(QStringLiteral("APT"), 1);
+        apt[QStringLiteral("ukey")] = QLatin1String(key);
+        apt[QStringLiteral("iden")] = QLatin1String(key).mid(3);
+        QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("APT"), apt));
+    }
     QSqlDatabase route = QSqlDatabase::database(w.settings->dbROUTE);
-    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K1", "LFPO", "QTOKR1A")));
-    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K2", "LFPO", "QTLAT2B")));
-    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K3", "LFPB", "QTOKR1A")));
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K1", "QTKLFPO", "QTOKR1A")));
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K2", "QTKLFPO", "QTLAT2B")));
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K3", "QTKLFPB", "QTOKR1A")));
     auto *tree = w.child<QTreeWidget>("treeWSid");
     tree->clear();
     new QTreeWidgetItem(tree, QStringList{QStringLiteral("QTOKR1A")});
@@ -1043,21 +1070,156 @@ void TestMapEdit::deleteAllProcedures()
     dialogs.answerMessageBox(QMessageBox::StandardButton(answer));
     if (!boxTitle.isEmpty())
         dialogs.answerMessageBox(QMessageBox::Ok);
-    w.window()->delAllSIDSTAR(airport);
+    w.window()->delAllSIDSTAR(title);
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("Effacer les SID/STAR"));
     if (!boxTitle.isEmpty()) {
         QCOMPARE(dialogs.seen().at(1).title, boxTitle);
         QCOMPARE(dialogs.seen().at(1).text, boxText.contains(QLatin1String("%1")) ? boxText.arg(file) : boxText);
     }
-    QTEST(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("sapt"), QStringLiteral("LFPO")),
-          "lfpoLeft");
-    QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("sapt"), QStringLiteral("LFPB")),
+    QTEST(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("sapt"), QStringLiteral("QTKLFPO")),
+          "left");
+    QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("sapt"), QStringLiteral("QTKLFPB")),
              1);
     QCOMPARE(w.calls(), boxTitle.isEmpty() ? QStringList() : QStringList{QStringLiteral("clearSS()")});
+    // The record and its file carry the airport's key.
     QCOMPARE(ExportFolder::read(file), record);
+    QVERIFY(!QFile::exists(identFile));
     // The docks keep what they show until they are filled again.
     QCOMPARE(tree->topLevelItemCount(), 1);
+}
+
+void TestMapEdit::deleteEmptyKeyRefused_data()
+{
+    QTest::addColumn<QString>("kind"); // navaid, waypoint, procedure or airport
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("boxTitle");
+
+    for (const int answer : {int(QMessageBox::Ok), int(QMessageBox::Save)}) {
+        const QString how = answer == QMessageBox::Ok ? QStringLiteral(", delete") : QStringLiteral(", export");
+        QTest::newRow(qPrintable("navaid" + how)) << "navaid" << "QTE-" << answer << "Suppression d'un navaid";
+        QTest::newRow(qPrintable("waypoint" + how)) << "waypoint" << "QTW- " << answer << "Suppression d'un waypoint";
+        QTest::newRow(qPrintable("procedure" + how)) << "procedure" << "" << answer << "Effacer un SID/STAR";
+        QTest::newRow(qPrintable("airport" + how)) << "airport" << "" << answer << "Effacer les SID/STAR";
+    }
+}
+
+// A deletion by an empty key would remove every row whose key is empty (and
+// its record would empty the whole table where it is imported): refused
+// before the question, for any answer.
+void TestMapEdit::deleteEmptyKeyRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, title);
+    QFETCH(int, answer);
+    QFETCH(QString, boxTitle);
+    EditWindow w;
+    QVERIFY(w.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    QSqlDatabase gen = QSqlDatabase::database(w.settings->dbGEN);
+    QSqlDatabase wpt = QSqlDatabase::database(w.settings->dbWPT);
+    QSqlDatabase route = QSqlDatabase::database(w.settings->dbROUTE);
+    QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("NAV"), navRow(QString(""), QStringLiteral("QTE"))));
+    QVERIFY(FixtureDb::insertRow(wpt, QStringLiteral("WPT"), wptRow(QString(""), QStringLiteral("QTW"))));
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K1", "", "")));
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K2", "", "")));
+    w.showProcedure(title);
+
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    // Were the question asked, it would get this answer.
+    dialogs.answerMessageBox(QMessageBox::StandardButton(answer));
+    w.deleteFromMap(kind, title);
+    QCOMPARE(dialogs.seenCount(), 1);
+    QCOMPARE(dialogs.seen().at(0).title, boxTitle);
+    QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("La clé de %1 est vide : rien n'a été effacé.").arg(title));
+    QCOMPARE(countWhere(w.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("ukey"), QString("")), 1);
+    QCOMPARE(countWhere(w.settings->dbWPT, QStringLiteral("WPT"), QStringLiteral("ukey"), QString("")), 1);
+    QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("sapt"), QString("")), 2);
+    QCOMPARE(w.child<QTreeWidget>("treeWSid")->topLevelItemCount(), 1);
+    QVERIFY(w.calls().isEmpty());
+    QVERIFY(ExportFolder::entries().isEmpty());
+}
+
+void TestMapEdit::deletionFindingNothing_data()
+{
+    QTest::addColumn<QString>("kind"); // navaid, waypoint, procedure or airport
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("asked"); // the rows go while the question is open
+    QTest::addColumn<QString>("boxTitle");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("unknown procedure") << "procedure" << "NOPE 1A" << false << "Effacer un SID/STAR"
+                                       << "Le SID/STAR NOPE 1A n'existe pas dans la base";
+    QTest::newRow("unknown airport") << "airport" << "EGLL" << false << "Effacer les SID/STAR"
+                                     << "Aucun SID/STAR de EGLL n'existe dans la base";
+    QTest::newRow("airport without procedures") << "airport" << "LFPB" << false << "Effacer les SID/STAR"
+                                                << "Aucun SID/STAR de LFPB n'existe dans la base";
+    QTest::newRow("procedure gone meanwhile") << "procedure" << "QTOKR1A" << true << "Effacer un SID/STAR"
+                                              << "Le SID/STAR QTOKR1A n'existe pas dans la base";
+    QTest::newRow("airport's procedures gone meanwhile") << "airport" << "LFPO" << true << "Effacer les SID/STAR"
+                                                         << "Aucun SID/STAR de LFPO n'existe dans la base";
+    QTest::newRow("navaid gone meanwhile") << "navaid" << "QTA-FR1QTA1" << true << "Suppression d'un navaid"
+                                           << "Le point sélectionné n'existe pas dans la base";
+    QTest::newRow("waypoint gone meanwhile") << "waypoint" << "QTWPT-QTWPTFR" << true << "Suppression d'un waypoint"
+                                             << "Le waypoint sélectionné n'existe pas dans la base";
+}
+
+// A deletion that removes no row says so, draws nothing and writes no record.
+void TestMapEdit::deletionFindingNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, title);
+    QFETCH(bool, asked);
+    QFETCH(QString, boxTitle);
+    QFETCH(QString, text);
+    EditWindow w;
+    QVERIFY(w.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    QSqlDatabase gen = QSqlDatabase::database(w.settings->dbGEN);
+    QSqlDatabase route = QSqlDatabase::database(w.settings->dbROUTE);
+    QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("NAV"), navRow(QStringLiteral("FR1QTA1"), QStringLiteral("QTA"))));
+    QVERIFY(FixtureDb::insertRow(QSqlDatabase::database(w.settings->dbWPT), QStringLiteral("WPT"),
+                                 wptRow(QStringLiteral("QTWPTFR"), QStringLiteral("QTWPT"))));
+    for (const char *iden : {"LFPO", "LFPB"}) {
+        QVariantMap apt = FixtureDb::distinctRow(QStringLiteral("APT"), 1);
+        apt[QStringLiteral("ukey")] = QLatin1String(iden);
+        apt[QStringLiteral("iden")] = QLatin1String(iden);
+        QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("APT"), apt));
+    }
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K1", "LFPO", "QTOKR1A")));
+    w.showProcedure(title);
+
+    ModalDialogHelper dialogs;
+    if (asked) {
+        dialogs.answerWith([&](QWidget *widget) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            QVERIFY(box);
+            QSqlQuery wipe(gen);
+            QSqlQuery wipeWpt(QSqlDatabase::database(w.settings->dbWPT));
+            QSqlQuery wipeRoute(route);
+            QVERIFY(wipe.exec(QStringLiteral("DELETE FROM NAV")));
+            QVERIFY(wipeWpt.exec(QStringLiteral("DELETE FROM WPT")));
+            QVERIFY(wipeRoute.exec(QStringLiteral("DELETE FROM SIDSTAR")));
+            box->button(QMessageBox::Save)->click();
+        });
+    }
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    w.deleteFromMap(kind, title);
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dialogs.seenCount(), asked ? 2 : 1);
+    QCOMPARE(dialogs.seen().last().title, boxTitle);
+    QCOMPARE(dialogs.seen().last().text, text);
+    QVERIFY(w.calls().isEmpty());
+    QCOMPARE(w.child<QTreeWidget>("treeWSid")->topLevelItemCount(), 1);
+    QVERIFY(ExportFolder::entries().isEmpty());
+    if (!asked)
+        QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("sapt"),
+                            QStringLiteral("LFPO")),
+                 1);
 }
 
 // The program's own import applies the records it writes for export.

@@ -198,6 +198,22 @@ n&apos;a pas pu être enregistré dans %2</source>
         <translation>The export file for %1
 could not be saved in %2</translation>
     </message>
+    <message>
+        <source>%1 n&apos;a pas été modifié/ajouté à la base GEN.db</source>
+        <translation>%1 was not changed/added in the database GEN.db</translation>
+    </message>
+    <message>
+        <source>Le champ %1 ne peut pas contenir de &quot;;&quot; ni de retour à la ligne.</source>
+        <translation>The field %1 cannot hold a &quot;;&quot; or a line break.</translation>
+    </message>
+    <message>
+        <source>La clé unique est vide.</source>
+        <translation>The unique key is empty.</translation>
+    </message>
+    <message>
+        <source>La position n&apos;est pas valable : la latitude doit être comprise entre -90° et 90°, la longitude entre -180° et 180°.</source>
+        <translation>The position is not valid: the latitude must lie between -90° and 90°, the longitude between -180° and 180°.</translation>
+    </message>
 </context>
 <context>
     <name>CDialogWpt</name>
@@ -334,6 +350,28 @@ was saved in %2</translation>
 n&apos;a pas pu être enregistré dans %2</source>
         <translation>The export file for %1
 could not be saved in %2</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;a pas été modifié/ajouté à la base WPT.db</source>
+        <translation>%1 was not changed/added in the database WPT.db</translation>
+    </message>
+    <message>
+        <source>Le champ %1 ne peut pas contenir de &quot;;&quot; ni de retour à la ligne.</source>
+        <translation>The field %1 cannot hold a &quot;;&quot; or a line break.</translation>
+    </message>
+    <message>
+        <source>La clé unique est vide.</source>
+        <translation>The unique key is empty.</translation>
+    </message>
+    <message>
+        <source>La position n&apos;est pas valable : la latitude doit être comprise entre -90° et 90°, la longitude entre -180° et 180°.</source>
+        <translation>The position is not valid: the latitude must lie between -90° and 90°, the longitude between -180° and 180°.</translation>
+    </message>
+    <message>
+        <source>Le waypoint %1 existe déja.
+Voulez vous continuer ?</source>
+        <translation>The waypoint %1 already exists.
+Do you want to go on?</translation>
     </message>
 </context>
 <context>
@@ -1042,7 +1080,7 @@ p, li { white-space: pre-wrap; }
         <source>Effacer
 &amp; Exporter</source>
         <translation>Delete
-&amp;&amp; Export</translation>
+&amp; Export</translation>
     </message>
     <message>
         <source>Annuler</source>
@@ -1187,6 +1225,18 @@ Make sure it is running.</translation>
     <message>
         <source>%1 point(s) sans position valide n&apos;ont pas été chargés.</source>
         <translation>%1 point(s) without a valid position were not loaded.</translation>
+    </message>
+    <message>
+        <source>La clé de %1 est vide : rien n&apos;a été effacé.</source>
+        <translation>The key of %1 is empty: nothing was deleted.</translation>
+    </message>
+    <message>
+        <source>Le SID/STAR %1 n&apos;existe pas dans la base</source>
+        <translation>The SID/STAR %1 is not in the database</translation>
+    </message>
+    <message>
+        <source>Aucun SID/STAR de %1 n&apos;existe dans la base</source>
+        <translation>There is no SID/STAR of %1 in the database</translation>
     </message>
 </context>
 <context>
