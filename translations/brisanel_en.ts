@@ -1157,6 +1157,14 @@ Assurez vous de l&apos;avoir démarré.</source>
         <translation>Cannot connect to Arvandel.
 Make sure it is running.</translation>
     </message>
+    <message>
+        <source>Trace : bloc de navigation d&apos;Arvandel retrouvé.</source>
+        <translation>Trace: Arvandel&apos;s navigation block is back.</translation>
+    </message>
+    <message>
+        <source>Trace : bloc de navigation d&apos;Arvandel perdu, nouvel essai chaque seconde.</source>
+        <translation>Trace: Arvandel&apos;s navigation block is lost, trying again every second.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
