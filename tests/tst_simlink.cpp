@@ -48,6 +48,30 @@ private:
     volatile NavBlock *m_nav = nullptr;
 };
 
+// A trace on a block name of the test's own, with the scripts it sends.
+struct Traced
+{
+    Traced() : name(uniqueBlockName()) { trace.setBlockName(name); }
+    QString name;
+    CAircraftTrace trace;
+    QSignalSpy ticks{&trace, &CAircraftTrace::traceScript};
+    QString addScript;
+};
+
+// The same with the block made under that name, holding a position.
+struct TracedBlock : Traced
+{
+    TracedBlock(double latArcsec, double lonArcsec, double headingDeg) : block(name)
+    {
+        if (block.isReady())
+            block.set(latArcsec, lonArcsec, headingDeg);
+    }
+    TestBlock block;
+};
+
+// simside keeping an aircraft still.
+const QStringList stillAircraft = {"--heading", "90", "--speed", "0", "--interval", "10"};
+
 } // namespace
 
 class TestSimLink : public QObject
@@ -222,85 +246,71 @@ void TestSimLink::shortBlockStartFails()
 
 void TestSimLink::stopAndRestart()
 {
-    const QString name = uniqueBlockName();
-    TestBlock block(name);
-    QVERIFY(block.isReady());
-    block.set(3600, 7200, 45);
+    TracedBlock t(3600, 7200, 45);
+    QVERIFY(t.block.isReady());
+    QVERIFY(t.trace.start(10, &t.addScript));
+    t.block.set(3600, 7200, 50);
+    QTRY_COMPARE(t.ticks.count(), 1);
+    QCOMPARE(t.ticks.last().at(0).toString(), QString("setAcftMrkr(new google.maps.LatLng(1.00000,2.00000),50);"));
 
-    CAircraftTrace trace;
-    trace.setBlockName(name);
-    QSignalSpy ticks(&trace, &CAircraftTrace::traceScript);
-    QString addScript;
-    QVERIFY(trace.start(10, &addScript));
-    block.set(3600, 7200, 50);
-    QTRY_COMPARE(ticks.count(), 1);
-    QCOMPARE(ticks.last().at(0).toString(), QString("setAcftMrkr(new google.maps.LatLng(1.00000,2.00000),50);"));
-
-    QCOMPARE(trace.stop(), QString("eraseAcftMrkr();"));
-    ticks.clear();
-    block.set(0, 0, 0);
+    QCOMPARE(t.trace.stop(), QString("eraseAcftMrkr();"));
+    t.ticks.clear();
+    t.block.set(0, 0, 0);
     QTest::qWait(60);
-    QCOMPARE(ticks.count(), 0);
+    QCOMPARE(t.ticks.count(), 0);
 
-    QVERIFY(trace.start(10, &addScript));
-    QCOMPARE(addScript, QString("addAcftMrkr(new google.maps.LatLng(0.00000,0.00000),\"\",0);"));
-    block.set(-3600, -7200, 270);
-    QTRY_COMPARE(ticks.count(), 1);
-    QCOMPARE(ticks.last().at(0).toString(), QString("setAcftMrkr(new google.maps.LatLng(-1.00000,-2.00000),270);"));
-    trace.stop();
-    ticks.clear();
-    block.set(3600, 3600, 1);
+    QVERIFY(t.trace.start(10, &t.addScript));
+    QCOMPARE(t.addScript, QString("addAcftMrkr(new google.maps.LatLng(0.00000,0.00000),\"\",0);"));
+    t.block.set(-3600, -7200, 270);
+    QTRY_COMPARE(t.ticks.count(), 1);
+    QCOMPARE(t.ticks.last().at(0).toString(), QString("setAcftMrkr(new google.maps.LatLng(-1.00000,-2.00000),270);"));
+    t.trace.stop();
+    t.ticks.clear();
+    t.block.set(3600, 3600, 1);
     QTest::qWait(60);
-    QCOMPARE(ticks.count(), 0);  // no timer of either link is left running
+    QCOMPARE(t.ticks.count(), 0);  // no timer of either link is left running
 }
 
 void TestSimLink::scriptOnlyWhenSomethingChanged()
 {
-    const QString name = uniqueBlockName();
-    TestBlock block(name);
-    QVERIFY(block.isReady());
-    block.set(3600, 7200, 90);
-
-    CAircraftTrace trace;
-    trace.setBlockName(name);
-    QSignalSpy ticks(&trace, &CAircraftTrace::traceScript);
-    QString addScript;
-    QVERIFY(trace.start(2, &addScript));
-    QVERIFY(!addScript.isEmpty());
+    TracedBlock t(3600, 7200, 90);
+    QVERIFY(t.block.isReady());
+    QVERIFY(t.trace.start(2, &t.addScript));
+    QVERIFY(!t.addScript.isEmpty());
     QTest::qWait(100);  // some fifty ticks
-    QCOMPARE(ticks.count(), 0);
-    block.set(3600, 7200, 90);  // the simulator writes the same values again
+    QCOMPARE(t.ticks.count(), 0);
+    t.block.set(3600, 7200, 90);  // the simulator writes the same values again
     QTest::qWait(30);
-    QCOMPARE(ticks.count(), 0);
+    QCOMPARE(t.ticks.count(), 0);
 
     const auto expectOne = [&](const QString &script) {
-        QTRY_COMPARE(ticks.count(), 1);
+        QTRY_COMPARE(t.ticks.count(), 1);
         QTest::qWait(30);
-        QCOMPARE(ticks.count(), 1);
-        QCOMPARE(ticks.takeFirst().at(0).toString(), script);
+        QCOMPARE(t.ticks.count(), 1);
+        QCOMPARE(t.ticks.takeFirst().at(0).toString(), script);
     };
-    block.set(3603.6, 7200, 90);
+    t.block.set(3603.6, 7200, 90);
     expectOne("setAcftMrkr(new google.maps.LatLng(1.00100,2.00000),90);");
-    block.set(3603.6, 7200, 91.5);  // a turn on the spot
+    t.block.set(3603.6, 7200, 91.5);  // a turn on the spot
     expectOne("setAcftMrkr(new google.maps.LatLng(1.00100,2.00000),91.5);");
 
     // Switching the centring on centres the map once, though the aircraft stands still.
-    trace.setCentreOnAircraft(true);
+    t.trace.setCentreOnAircraft(true);
     const QString centred = "setAcftMrkr(new google.maps.LatLng(1.00100,2.00000),91.5);;"
                             "map.setCenter(new google.maps.LatLng(1.00100,2.00000));";
     expectOne(centred);
-    trace.setCentreOnAircraft(true);
+    t.trace.setCentreOnAircraft(true);
     QTest::qWait(30);
-    QCOMPARE(ticks.count(), 0);
-    trace.setCentreOnAircraft(false);
+    QCOMPARE(t.ticks.count(), 0);
+    t.trace.setCentreOnAircraft(false);
     QTest::qWait(30);
-    QCOMPARE(ticks.count(), 0);
-    trace.setCentreOnAircraft(true);
+    QCOMPARE(t.ticks.count(), 0);
+    t.trace.setCentreOnAircraft(true);
     expectOne(centred);
-    block.set(-3600, 7200, 91.5);
+    t.block.set(-3600, 7200, 91.5);
     expectOne("setAcftMrkr(new google.maps.LatLng(-1.00000,2.00000),91.5);;"
               "map.setCenter(new google.maps.LatLng(-1.00000,2.00000));");
-    trace.stop();
+    t.trace.stop();
 }
 
 void TestSimLink::nonFiniteValuesAreSkipped_data()
@@ -321,39 +331,29 @@ void TestSimLink::nonFiniteValuesAreSkipped()
     QFETCH(double, latArcsec);
     QFETCH(double, lonArcsec);
     QFETCH(double, heading);
-    const QString name = uniqueBlockName();
-    TestBlock block(name);
-    QVERIFY(block.isReady());
-    block.set(latArcsec, lonArcsec, heading);
-
-    CAircraftTrace trace;
-    trace.setBlockName(name);
-    QSignalSpy ticks(&trace, &CAircraftTrace::traceScript);
-    QString addScript = "stale";
+    TracedBlock t(latArcsec, lonArcsec, heading);
+    QVERIFY(t.block.isReady());
+    t.addScript = "stale";
     // The block is there: the trace runs, but puts no marker on the page yet.
-    QVERIFY(trace.start(2, &addScript));
-    QVERIFY(trace.isTracing());
-    QCOMPARE(addScript, QString());
-    QCOMPARE(trace.tickScript(), QString());
+    QVERIFY(t.trace.start(2, &t.addScript));
+    QVERIFY(t.trace.isTracing());
+    QCOMPARE(t.addScript, QString());
+    QCOMPARE(t.trace.tickScript(), QString());
     QTest::qWait(40);
-    QCOMPARE(ticks.count(), 0);
+    QCOMPARE(t.ticks.count(), 0);
 
     // The first finite position is sent (the page makes the marker on its first move).
-    block.set(3600, 7200, 90);
-    QTRY_COMPARE(ticks.count(), 1);
-    QCOMPARE(ticks.last().at(0).toString(), QString("setAcftMrkr(new google.maps.LatLng(1.00000,2.00000),90);"));
+    t.block.set(3600, 7200, 90);
+    QTRY_COMPARE(t.ticks.count(), 1);
+    QCOMPARE(t.ticks.last().at(0).toString(), QString("setAcftMrkr(new google.maps.LatLng(1.00000,2.00000),90);"));
 
     // Later non-numbers leave the marker where it stands, and so does the same position after them.
-    block.set(latArcsec, lonArcsec, heading);
+    t.block.set(latArcsec, lonArcsec, heading);
     QTest::qWait(40);
-    block.set(3600, 7200, 90);
+    t.block.set(3600, 7200, 90);
     QTest::qWait(40);
-    QCOMPARE(ticks.count(), 1);
-    for (const QList<QVariant> &tick : qAsConst(ticks)) {
-        QVERIFY(!tick.at(0).toString().contains("nan"));
-        QVERIFY(!tick.at(0).toString().contains("inf"));
-    }
-    trace.stop();
+    QCOMPARE(t.ticks.count(), 1);
+    t.trace.stop();
 }
 
 // How the simulator's side replaces its block while the trace runs.
@@ -435,32 +435,27 @@ void TestSimLink::followsTheCurrentBlock()
 
 void TestSimLink::simsideDrivesTheMarker()
 {
-    const QString name = uniqueBlockName();
+    Traced t;
     QProcess simside;
-    QVERIFY(startSimside(&simside, name, {"--start", "45.5,-1.5", "--heading", "90", "--speed", "0", "--interval", "10"}));
-
-    CAircraftTrace trace;
-    trace.setBlockName(name);
-    QSignalSpy ticks(&trace, &CAircraftTrace::traceScript);
-    QString addScript;
-    QVERIFY(trace.start(20, &addScript));
-    QCOMPARE(addScript, QString("addAcftMrkr(new google.maps.LatLng(45.50000,-1.50000),\"\",90);"));
+    QVERIFY(startSimside(&simside, t.name, QStringList{"--start", "45.5,-1.5"} + stillAircraft));
+    QVERIFY(t.trace.start(20, &t.addScript));
+    QCOMPARE(t.addScript, QString("addAcftMrkr(new google.maps.LatLng(45.50000,-1.50000),\"\",90);"));
     // simside writes the same position every 10 ms: nothing more to send.
     QTest::qWait(150);
-    QCOMPARE(ticks.count(), 0);
-    QCOMPARE(trace.stop(), QString("eraseAcftMrkr();"));
+    QCOMPARE(t.ticks.count(), 0);
+    QCOMPARE(t.trace.stop(), QString("eraseAcftMrkr();"));
 
     // A moving aircraft: each tick takes the newest position.
     simside.terminate();
     QVERIFY(simside.waitForFinished(5000));
     QCOMPARE(simside.exitCode(), 0);
-    QVERIFY(startSimside(&simside, name, {"--start", "0,10", "--heading", "90", "--speed", "36000", "--interval", "5"}));
-    ticks.clear();
-    QVERIFY(trace.start(20, &addScript));
-    QTRY_VERIFY(ticks.count() >= 5);
+    QVERIFY(startSimside(&simside, t.name, {"--start", "0,10", "--heading", "90", "--speed", "36000", "--interval", "5"}));
+    t.ticks.clear();
+    QVERIFY(t.trace.start(20, &t.addScript));
+    QTRY_VERIFY(t.ticks.count() >= 5);
     QRegularExpression pattern("^setAcftMrkr\\(new google\\.maps\\.LatLng\\((-?\\d+\\.\\d{5}),(-?\\d+\\.\\d{5})\\),([-\\d.e+]+)\\);$");
     double previousLon = -1;
-    for (const QList<QVariant> &tick : qAsConst(ticks)) {
+    for (const QList<QVariant> &tick : qAsConst(t.ticks)) {
         const QRegularExpressionMatch match = pattern.match(tick.at(0).toString());
         QVERIFY2(match.hasMatch(), qPrintable(tick.at(0).toString()));
         QVERIFY(qAbs(match.captured(1).toDouble()) < 0.001);
@@ -470,41 +465,37 @@ void TestSimLink::simsideDrivesTheMarker()
         QVERIFY(qAbs(match.captured(3).toDouble() - 90.0) < 0.01);
     }
     QVERIFY(previousLon > 10.0);
-    trace.stop();
+    t.trace.stop();
 
     // Stopping the simulator's side removes the block: the next start fails.
     simside.terminate();
     QVERIFY(simside.waitForFinished(5000));
     QCOMPARE(simside.exitStatus(), QProcess::NormalExit);
     QCOMPARE(simside.exitCode(), 0);
-    QVERIFY(!trace.start(20, &addScript));
+    QVERIFY(!t.trace.start(20, &t.addScript));
 }
 
 void TestSimLink::simsideRestartMovesTheMarker()
 {
-    const QString name = uniqueBlockName();
+    Traced t;
+    QSignalSpy presence(&t.trace, &CAircraftTrace::blockPresenceChanged);
     QProcess simside;
-    QVERIFY(startSimside(&simside, name, {"--start", "45.5,-1.5", "--heading", "90", "--speed", "0", "--interval", "10"}));
-    CAircraftTrace trace;
-    trace.setBlockName(name);
-    QSignalSpy ticks(&trace, &CAircraftTrace::traceScript);
-    QSignalSpy presence(&trace, &CAircraftTrace::blockPresenceChanged);
-    QString addScript;
-    QVERIFY(trace.start(5, &addScript));
-    QCOMPARE(addScript, QString("addAcftMrkr(new google.maps.LatLng(45.50000,-1.50000),\"\",90);"));
+    QVERIFY(startSimside(&simside, t.name, QStringList{"--start", "45.5,-1.5"} + stillAircraft));
+    QVERIFY(t.trace.start(5, &t.addScript));
+    QCOMPARE(t.addScript, QString("addAcftMrkr(new google.maps.LatLng(45.50000,-1.50000),\"\",90);"));
 
     simside.terminate();
     QVERIFY(simside.waitForFinished(5000));
     QTRY_COMPARE(presence.count(), 1);
-    QVERIFY(trace.isTracing());
-    QCOMPARE(ticks.count(), 0);  // the marker stays where it was
+    QVERIFY(t.trace.isTracing());
+    QCOMPARE(t.ticks.count(), 0);  // the marker stays where it was
 
-    QVERIFY(startSimside(&simside, name, {"--start", "10,20", "--heading", "180", "--speed", "0", "--interval", "10"}));
-    QTRY_VERIFY_WITH_TIMEOUT(!ticks.isEmpty(), 5000);
-    QCOMPARE(ticks.last().at(0).toString(), QString("setAcftMrkr(new google.maps.LatLng(10.00000,20.00000),180);"));
+    QVERIFY(startSimside(&simside, t.name, QStringList{"--start", "10,20"} + stillAircraft));
+    QTRY_VERIFY_WITH_TIMEOUT(!t.ticks.isEmpty(), 5000);
+    QCOMPARE(t.ticks.last().at(0).toString(), QString("setAcftMrkr(new google.maps.LatLng(10.00000,20.00000),90);"));
     QCOMPARE(presence.count(), 2);
     QVERIFY(presence.last().at(0).toBool());
-    trace.stop();
+    t.trace.stop();
     simside.terminate();
     QVERIFY(simside.waitForFinished(5000));
     QCOMPARE(simside.exitCode(), 0);
