@@ -67,7 +67,7 @@ bool CSharedBlock::isStillNamed(bool checkName) const
         return true;
     const int named = ::shm_open(m_name.constData(), O_RDONLY, 0);
     if (named < 0)
-        return false;
+        return errno != ENOENT;  // out of descriptors, say, tells nothing about the block
     struct stat other;
     const bool same = ::fstat(named, &other) == 0 && other.st_dev == own.st_dev && other.st_ino == own.st_ino;
     ::close(named);
