@@ -164,7 +164,10 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
                 addAll(add->query, fields, last);
                 break;
             }
-            bindFields(add->query, fields, last);
+            if (!bindFields(add->query, fields, last)) {
+                rejectShortRecord(add->query, fields, last);
+                break;
+            }
             for (int c = 0; c < table->columnCount(); ++c)
                 if (table->isBlob(c))
                     add->query.bindValue(c, parsed.blobs.at(c));
@@ -195,8 +198,10 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
 
 void CIODataBase::addAll(QSqlQuery &query, QStringList &fields, int last)
 {
-    for (int i = 3; i <= last; ++i)
-        query.addBindValue(QVariant(fields.at(i)));
+    if (!bindFields(query, fields, last)) {
+        rejectShortRecord(query, fields, last);
+        return;
+    }
     if (!query.exec()) {
         reportFailedStatement(query, fields.at(1));
         return;
@@ -301,6 +306,14 @@ void CIODataBase::rejectRecord(const QString &reason)
     const QString entry = tr("Ligne %1 : %2").arg(currentLine).arg(reason);
     qWarning() << "CIODataBase::importDB" << entry;
     errors << entry;
+}
+
+void CIODataBase::rejectShortRecord(const QSqlQuery &query, const QStringList &fields, int last)
+{
+    rejectRecord(tr("%1 champs au lieu de %2, enregistrement ignoré : %3")
+                     .arg(fields.size())
+                     .arg(fieldsNeeded(query, last))
+                     .arg(excerpt(fields.join(QLatin1Char(';')))));
 }
 
 void CIODataBase::reportFailedStatement(QSqlQuery &query, const QString &table)

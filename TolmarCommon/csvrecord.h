@@ -29,8 +29,9 @@ struct CsvTable
     int columnCount() const { return columns.size(); }
     bool isBlob(int column) const { return column >= 0 && column < blob.size() && blob.at(column); }
     bool hasBlobs() const { return blob.contains(true); }
-    // Exact (case-sensitive) match; -1 when the table has no such column.
-    int columnIndex(const QString &column) const { return columns.indexOf(column); }
+    // SQL's rule for names: ASCII letters match whatever their case, every
+    // other character only itself; -1 when the table has no such column.
+    int columnIndex(const QString &column) const;
     // Fields an addition record needs: keyword, table, operation, one per column.
     int additionFieldCount() const { return columns.size() + 3; }
 

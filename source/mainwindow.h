@@ -95,7 +95,7 @@ private slots:
     void receiveData(QString msg);
     void populateJavaScriptWindowObject();
     void readDataFromDB();
-    void sTraceAircraft();
+    void sTraceAircraft(const QString &script);
 
     void on_searchData_returnPressed();
     void on_btnSearchExact_clicked();

@@ -164,6 +164,10 @@ void TestCsvImport::records_data()
                                                    << QStringList{"Importation"} << "" << QStringList{"K2"};
     QTest::newRow("deletion by another column") << lines({k1, k2, "GEN;NAV;-;name;NK2;"}) << true
                                                 << QStringList{"Importation"} << "" << QStringList{"K1"};
+    QTest::newRow("deletion, key column in capitals") << lines({k1, k2, "GEN;NAV;-;UKEY;K2"}) << true
+                                                      << QStringList{"Importation"} << "" << QStringList{"K1"};
+    QTest::newRow("deletion, other column in mixed case") << lines({k1, k2, "GEN;NAV;-;Name;NK1"}) << true
+                                                          << QStringList{"Importation"} << "" << QStringList{"K2"};
     QTest::newRow("short record skipped") << lines({short1, k2}) << false << QStringList{"Erreur SQL"}
                                           << "Ligne 1 : 19 champs au lieu de 20" << QStringList{"K2"};
     QTest::newRow("short deletion skipped") << lines({k1, "GEN;NAV;-;ukey", k2}) << false

@@ -21,6 +21,8 @@ private slots:
     void hex();
     void parse_data();
     void parse();
+    void keyColumnSpellings_data();
+    void keyColumnSpellings();
     void fitsInField();
 };
 
@@ -235,7 +237,7 @@ void TestCsvRecord::parse_data()
     QTest::newRow("deletion") << "GEN;NAV;-;ukey; K1 " << int(P::Deletion) << "NAV" << 1;
     QTest::newRow("deletion, column with spaces") << "WPT;WPT;-; iden ;X" << int(P::Deletion) << "WPT" << 1;
     QTest::newRow("deletion, unknown column") << "GEN;NAV;-;ukey=1 OR 1;K" << int(P::UnknownKeyColumn) << "NAV" << 3;
-    QTest::newRow("deletion, column case differs") << "GEN;NAV;-;UKEY;K" << int(P::UnknownKeyColumn) << "NAV" << 3;
+    QTest::newRow("deletion, column in capitals") << "GEN;NAV;-;UKEY;K" << int(P::Deletion) << "NAV" << 1;
     QTest::newRow("whole table") << "GEN;NAV;-;ukey;;" << int(P::TableDeletion) << "NAV" << -1;
     QTest::newRow("whole table, any column") << "GEN;NAV;-;nothing; " << int(P::TableDeletion) << "NAV" << -1;
     QTest::newRow("deletion, four fields") << "GEN;NAV;-;ukey" << int(P::TooShort) << "NAV" << 5;
@@ -272,6 +274,41 @@ void TestCsvRecord::parse()
     case CsvRecord::Parsed::UnknownKeyColumn: QCOMPARE(p.badField, detail); break;
     default: break;
     }
+}
+
+// Key column as written in a deletion record -> the statement that runs
+// ("" when the record is refused): the catalogue's spelling, whatever the record's.
+void TestCsvRecord::keyColumnSpellings_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("statement");
+    const QString navKey = R"(DELETE FROM "NAV" WHERE "ukey" = :value)";
+    const QString paveKey = R"(DELETE FROM "Pave" WHERE "aKey" = :value)";
+    QTest::newRow("as in the table") << "GEN;NAV;-;ukey;C2" << navKey;
+    QTest::newRow("capitals") << "GEN;NAV;-;UKEY;C2" << navKey;
+    QTest::newRow("mixed, blanks around") << "GEN;NAV;-; uKeY ;C2" << navKey;
+    QTest::newRow("lower case of a mixed name") << "TXY;Pave;-;akey;P1" << paveKey;
+    QTest::newRow("capitals of a mixed name") << "TXY;Pave;-;AKEY;P1" << paveKey;
+    QTest::newRow("other column") << "RTE;SIDSTAR;-;STRM;X" << R"(DELETE FROM "SIDSTAR" WHERE "strm" = :value)";
+    // SQL folds ASCII letters only: signs that fold to a letter elsewhere are other names.
+    QTest::newRow("Kelvin sign") << QString("TXY;Pave;-;a%1ey;P1").arg(QChar(0x212A)) << "";
+    QTest::newRow("long s") << QString("RTE;SIDSTAR;-;%1trm;X").arg(QChar(0x17F)) << "";
+    QTest::newRow("accented letter") << "GEN;NAV;-;uk\u00e9y;C2" << "";
+    QTest::newRow("prefix only") << "GEN;NAV;-;uke;C2" << "";
+    QTest::newRow("longer") << "GEN;NAV;-;ukeys;C2" << "";
+}
+
+void TestCsvRecord::keyColumnSpellings()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, statement);
+    const CsvRecord::Parsed p = CsvRecord::parse(CsvRecord::splitLine(line));
+    if (statement.isEmpty()) {
+        QCOMPARE(int(p.status), int(CsvRecord::Parsed::UnknownKeyColumn));
+        return;
+    }
+    QCOMPARE(int(p.status), int(CsvRecord::Parsed::Deletion));
+    QCOMPARE(p.table->deleteStatement(p.keyColumn), statement);
 }
 
 void TestCsvRecord::fitsInField()

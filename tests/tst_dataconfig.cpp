@@ -132,6 +132,8 @@ private slots:
     void iniDirectories_data();
     void iniDirectories();
     void iniDebugLines();
+    void iniNonAsciiFolders_data();
+    void iniNonAsciiFolders();
 
     void discovery_data();
     void discovery();
@@ -226,6 +228,47 @@ void TestDataConfig::iniDebugLines()
                              qPrintable(QStringLiteral("%1 \"%2/../../SQL\"")
                                             .arg(QLatin1String(label), tmp.path())));
     root.initDBPath();
+}
+
+// ini bytes -> the GEN directory (<SIM> the simulator directory), where a GEN
+// database is found.
+void TestDataConfig::iniNonAsciiFolders_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("genDir");
+    const QString donnees = QStringLiteral("<SIM>/SQL/Donn\u00e9es");
+    QTest::newRow("UTF-8") << QByteArray("[SQL]\nGENDB=SQL/Donn\xc3\xa9" "es\n") << donnees;
+    QTest::newRow("UTF-8, CRLF, other non-ASCII lines")
+        << QByteArray("[Pilot]\r\nname=Ren\xc3\xa9\r\n[SQL]\r\nGENDB=SQL/Donn\xc3\xa9" "es\r\n") << donnees;
+    QTest::newRow("UTF-8 with byte-order mark")
+        << QByteArray("\xef\xbb\xbf[SQL]\nGENDB=SQL/Donn\xc3\xa9" "es\n") << donnees;
+    QTest::newRow("UTF-8, letters beyond Latin-1")
+        << QByteArray("[SQL]\nGENDB=SQL/\xc5\x81\xc3\xb3" "d\xc5\xba\n") << QStringLiteral("<SIM>/SQL/\u0141\u00f3d\u017a");
+    // Not UTF-8: each byte is its own character, as the ini was always read.
+    QTest::newRow("single-byte code page") << QByteArray("[SQL]\nGENDB=SQL/Donn\xe9" "es\n") << donnees;
+    QTest::newRow("cut UTF-8 sequence at the end")
+        << QByteArray("[SQL]\nGENDB=SQL/Donn\xe9" "es\n;\xc3") << donnees;
+}
+
+void TestDataConfig::iniNonAsciiFolders()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, genDir);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString sim = tmp.path() + QStringLiteral("/Arvandel");
+    const QString dir = QString(genDir).replace(QStringLiteral("<SIM>"), sim);
+    QVERIFY(writeFile(sim + QStringLiteral("/system/Arvandel.ini"), ini));
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(makeDatabases(dir, {QStringLiteral("GEN_FR.db:GEN")}));
+
+    ModalDialogHelper dialogs;
+    dialogs.arm();
+    Root root;
+    root.init(sim);
+    QCOMPARE(root.dirGENDB.path(), dir);
+    QCOMPARE(root.dbGEN, QStringLiteral("GEN_FR.db"));
+    QCOMPARE(QSqlDatabase::database(root.dbGEN, false).databaseName(), dir + QStringLiteral("/GEN_FR.db"));
 }
 
 // Files made in the one SQL folder -> name of each kind's connection and the

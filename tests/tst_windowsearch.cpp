@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -367,39 +368,53 @@ void TestWindowSearch::liveTrace()
 {
     const QString name = uniqueBlockName();
     QProcess simside;
-    simside.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    simside.start(m_simside, {"--name", name, "--start", "45.5,-1.5", "--heading", "90", "--speed", "0",
-                              "--interval", "10"});
-    QVERIFY(simside.waitForStarted(5000));
-    QByteArray out;
-    while (!out.contains("ready") && simside.waitForReadyRead(5000))
-        out += simside.readAllStandardOutput();
-    QVERIFY(out.contains("ready"));
+    const auto startSimside = [&](const QStringList &args) {
+        simside.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        simside.start(m_simside, QStringList{"--name", name, "--speed", "0", "--interval", "10"} + args);
+        if (!simside.waitForStarted(5000))
+            return false;
+        QByteArray out;
+        while (!out.contains("ready") && simside.waitForReadyRead(5000))
+            out += simside.readAllStandardOutput();
+        return out.contains("ready");
+    };
+    QVERIFY(startSimside({"--start", "45.5,-1.5", "--heading", "90"}));
 
     QVERIFY(openWindow());
     CNavGlobalVar::instance()->m_traceInterval = 20;
     m_window->aircraftTrace()->setBlockName(name);
     auto *traceButton = child<QPushButton>(*m_window, "pbTraceAcft");
     auto *centreButton = child<QPushButton>(*m_window, "pbCenterAcft");
+    auto *pane = child<QTextEdit>(*m_window, "debugText");
 
     traceButton->click();
     QVERIFY(traceButton->isChecked());
     QVERIFY(m_window->aircraftTrace()->isTracing());
     QCOMPARE(m_window->aircraftTrace()->timerPeriod(), 20);
-    QCOMPARE(pageCalls().value(0), QString("add 45.50000,-1.50000 \"\" 90"));
-    QTRY_VERIFY(pageCalls().size() >= 3);
-    QStringList calls = pageCalls();
-    QCOMPARE(calls.at(1), QString("set 45.50000,-1.50000 90"));
-    QCOMPARE(calls.at(2), QString("set 45.50000,-1.50000 90"));
+    // An aircraft that stands still is drawn once, not at every tick.
+    QTest::qWait(200);
+    QCOMPARE(pageCalls(), QStringList{"add 45.50000,-1.50000 \"\" 90"});
 
-    // Centring: each tick moves the marker, then the map.
-    centreButton->click();
+    // Centring: the map goes to the aircraft once, then waits for it to move.
     m_window->runJavaScript("calls = []");
-    QTRY_VERIFY(pageCalls().size() >= 4);
-    calls = pageCalls();
-    QCOMPARE(calls.at(0), QString("set 45.50000,-1.50000 90"));
-    QCOMPARE(calls.at(1), QString("center 45.50000,-1.50000"));
     centreButton->click();
+    QTRY_COMPARE(pageCalls().size(), 2);
+    QTest::qWait(100);
+    QCOMPARE(pageCalls(), (QStringList{"set 45.50000,-1.50000 90", "center 45.50000,-1.50000"}));
+    centreButton->click();
+
+    // The simulator restarts: its old block goes, the marker stays, the new block moves it.
+    m_window->runJavaScript("calls = []");
+    simside.terminate();
+    QVERIFY(simside.waitForFinished(5000));
+    const QString lost = "Trace : bloc de navigation d'Arvandel perdu, nouvel essai chaque seconde.";
+    QTRY_VERIFY(pane->toPlainText().contains(lost));
+    QVERIFY(traceButton->isChecked());
+    QVERIFY(pageCalls().isEmpty());
+    QVERIFY(startSimside({"--start", "46,3", "--heading", "270"}));
+    QTRY_COMPARE_WITH_TIMEOUT(pageCalls(), QStringList{"set 46.00000,3.00000 270"}, 5000);
+    QVERIFY(pane->toPlainText().endsWith("Trace : bloc de navigation d'Arvandel retrouvé."));
+    QCOMPARE(pane->toPlainText().count(lost), 1);
 
     // Stop: the marker goes, and no tick follows.
     traceButton->click();

@@ -1238,6 +1238,14 @@ Make sure it is running.</translation>
         <source>Aucun SID/STAR de %1 n&apos;existe dans la base</source>
         <translation>There is no SID/STAR of %1 in the database</translation>
     </message>
+    <message>
+        <source>Trace : bloc de navigation d&apos;Arvandel retrouvé.</source>
+        <translation>Trace: Arvandel&apos;s navigation block is back.</translation>
+    </message>
+    <message>
+        <source>Trace : bloc de navigation d&apos;Arvandel perdu, nouvel essai chaque seconde.</source>
+        <translation>Trace: Arvandel&apos;s navigation block is lost, trying again every second.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
