@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTextStream>
 #include <QTranslator>
@@ -31,6 +32,17 @@ bool installTranslation(QTranslator &translator, const QString &language)
     return QCoreApplication::installTranslator(&translator);
 }
 
+bool installQtTranslation(QTranslator &translator, const QString &language)
+{
+    if (language != QLatin1String("fr"))
+        return false;
+    const QString name = QStringLiteral("qtbase_fr");
+    if (!translator.load(name, QLibraryInfo::location(QLibraryInfo::TranslationsPath))
+        && !translator.load(name, QCoreApplication::applicationDirPath()))
+        return false;
+    return QCoreApplication::installTranslator(&translator);
+}
+
 int runBrisanel(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -39,6 +51,8 @@ int runBrisanel(int argc, char **argv)
     qDebug() << "locale" << QLocale::system().name();
     QTranslator translator;
     installTranslation(translator, language);
+    QTranslator qtTranslator;
+    installQtTranslation(qtTranslator, language);
 
     MainWindow window;
     window.show();

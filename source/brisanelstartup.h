@@ -17,6 +17,11 @@ QString systemLanguage();
 // executable's directory, and installs it. False when nothing was installed.
 bool installTranslation(QTranslator &translator, const QString &language);
 
+// Qt's own translation (file dialogs, standard buttons) for the interface's language: "qtbase_fr"
+// for "fr"; nothing for the others, whose interface is English like Qt's own texts. Looked up in
+// Qt's translation folder, or else in the executable's directory. False when nothing was installed.
+bool installQtTranslation(QTranslator &translator, const QString &language);
+
 // The whole program: application, debug log, translation, main window, event loop.
 int runBrisanel(int argc, char **argv);
 
