@@ -6,8 +6,13 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMargins>
+#include <QRect>
+#include <QScreen>
+#include <QStyle>
 #include <QTextStream>
 #include <QTranslator>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -43,6 +48,37 @@ bool installQtTranslation(QTranslator &translator, const QString &language)
     return QCoreApplication::installTranslator(&translator);
 }
 
+QRect fittedWindowGeometry(const QSize &size, const QSize &minimum, const QRect &available,
+                           const QMargins &frame)
+{
+    const QSize room = available.size().shrunkBy(frame);
+    if (size.width() <= room.width() && size.height() <= room.height())
+        return QRect();
+    const QSize fitted = size.boundedTo(room).expandedTo(minimum);
+    const QSize outer = fitted.grownBy(frame);
+    const int x = available.x() + qMax(0, (available.width() - outer.width()) / 2);
+    const int y = available.y() + qMax(0, (available.height() - outer.height()) / 2);
+    return QRect(QPoint(x + frame.left(), y + frame.top()), fitted);
+}
+
+void fitWindowToScreen(QWidget &window)
+{
+    const QScreen *screen = window.screen();
+    if (!screen)
+        return;
+    // The window manager frames the window only once it is shown: until then, allow for a
+    // title bar of the style's height.
+    QMargins frame = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        frame.setTop(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
+    const QRect fitted = fittedWindowGeometry(window.size(), window.minimumSize(), screen->availableGeometry(), frame);
+    if (fitted.isNull())
+        return;
+    window.resize(fitted.size());
+    // A window's position is that of its frame.
+    window.move(fitted.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
 int runBrisanel(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -55,6 +91,8 @@ int runBrisanel(int argc, char **argv)
     installQtTranslation(qtTranslator, language);
 
     MainWindow window;
+    // No window geometry is kept between runs: every start is a first one.
+    fitWindowToScreen(window);
     window.show();
     return app.exec();
 }

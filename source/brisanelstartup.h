@@ -6,6 +6,10 @@
 
 class QTranslator;
 class QMessageLogContext;
+class QMargins;
+class QRect;
+class QSize;
+class QWidget;
 
 // The debug log of an earlier run, removed at start.
 extern const QString debugLogFileName;
@@ -21,6 +25,15 @@ bool installTranslation(QTranslator &translator, const QString &language);
 // for "fr"; nothing for the others, whose interface is English like Qt's own texts. Looked up in
 // Qt's translation folder, or else in the executable's directory. False when nothing was installed.
 bool installQtTranslation(QTranslator &translator, const QString &language);
+
+// Where a window of the given size goes so that it and its frame lie within the available area:
+// a null rectangle when it fits as it is (the window manager places it); otherwise its client
+// area (frame excluded), no larger than the area allows but never below the minimum size,
+// centred on the area and never above or left of it.
+QRect fittedWindowGeometry(const QSize &size, const QSize &minimum, const QRect &available,
+                           const QMargins &frame);
+// Fits a window that has not been shown yet into its screen's available area.
+void fitWindowToScreen(QWidget &window);
 
 // The whole program: application, debug log, translation, main window, event loop.
 int runBrisanel(int argc, char **argv);
