@@ -61,22 +61,30 @@ QRect fittedWindowGeometry(const QSize &size, const QSize &minimum, const QRect 
     return QRect(QPoint(x + frame.left(), y + frame.top()), fitted);
 }
 
-void fitWindowToScreen(QWidget &window)
+void fitWindowIntoArea(QWidget &window, const QRect &available)
 {
-    const QScreen *screen = window.screen();
-    if (!screen)
-        return;
-    // The window manager frames the window only once it is shown: until then, allow for a
+    // A form drawn for smaller fonts may be narrower than its docks need. (Only once shown are
+    // the layouts of tabbed docks up to date: before, their needs read smaller.)
+    const QSize wanted = window.size().expandedTo(window.minimumSizeHint());
+    // The window manager frames the window a little after it is shown: until then, allow for a
     // title bar of the style's height.
     QMargins frame = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
     if (frame.isNull())
         frame.setTop(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
-    const QRect fitted = fittedWindowGeometry(window.size(), window.minimumSize(), screen->availableGeometry(), frame);
-    if (fitted.isNull())
+    const QRect fitted = fittedWindowGeometry(wanted, window.minimumSize(), available, frame);
+    if (fitted.isNull()) {
+        window.resize(wanted);
         return;
+    }
     window.resize(fitted.size());
     // A window's position is that of its frame.
     window.move(fitted.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
+void fitWindowToScreen(QWidget &window)
+{
+    if (const QScreen *screen = window.screen())
+        fitWindowIntoArea(window, screen->availableGeometry());
 }
 
 int runBrisanel(int argc, char **argv)
@@ -91,9 +99,9 @@ int runBrisanel(int argc, char **argv)
     installQtTranslation(qtTranslator, language);
 
     MainWindow window;
+    window.show();
     // No window geometry is kept between runs: every start is a first one.
     fitWindowToScreen(window);
-    window.show();
     return app.exec();
 }
 

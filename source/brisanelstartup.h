@@ -32,7 +32,10 @@ bool installQtTranslation(QTranslator &translator, const QString &language);
 // centred on the area and never above or left of it.
 QRect fittedWindowGeometry(const QSize &size, const QSize &minimum, const QRect &available,
                            const QMargins &frame);
-// Fits a window that has not been shown yet into its screen's available area.
+// Gives a window just shown the size its contents need, at least its own, and fits it into the
+// available area as above.
+void fitWindowIntoArea(QWidget &window, const QRect &available);
+// The same within the available area of the window's screen.
 void fitWindowToScreen(QWidget &window);
 
 // The whole program: application, debug log, translation, main window, event loop.

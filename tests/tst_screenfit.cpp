@@ -101,8 +101,9 @@ void TestScreenFit::firstWindowWithinScreen()
     // takes its minimum size at the top left of the screen.
     const QRect available = window.screen()->availableGeometry();
     QVERIFY(available.height() < 1035);
-    fitWindowToScreen(window);
     QVERIFY(showAndSettle(&window));
+    fitWindowToScreen(window);
+    QTest::qWait(0);
     QCOMPARE(window.width(), qMin(1130, qMax(800, available.width())));
     QCOMPARE(window.height(), qMax(600, qMin(1035, available.height() - window.style()->pixelMetric(QStyle::PM_TitleBarHeight))));
     const QRect frame = window.frameGeometry();
