@@ -478,8 +478,10 @@ void TestMainWindow::tableHeaders()
     auto *found = child<QTreeWidget>(window, "treeWFound");
     QCOMPARE(found->columnCount(), 5);
     QCOMPARE(treeHeaderLabels(found), QStringList({"", "OACI", "Pays", "Nom", "Clé unique"}));
+    // The first column may grow for a runway end's icon (tst_screenfit).
     const QList<int> foundWidths = {40, 60, 30, 130, 60};
-    for (int c = 0; c < 5; ++c)
+    QVERIFY(found->columnWidth(0) >= foundWidths.at(0));
+    for (int c = 1; c < 5; ++c)
         QCOMPARE(found->columnWidth(c), foundWidths.at(c));
     QVERIFY(found->isHeaderHidden());
 
@@ -493,7 +495,8 @@ void TestMainWindow::tableHeaders()
     for (int c = 0; c < 10; ++c) {
         QTableWidgetItem *item = grid->horizontalHeaderItem(c);
         QCOMPARE(item ? item->text() : QString(), gridLabels.at(c));
-        QCOMPARE(grid->columnWidth(c), gridWidths.at(c));
+        // Wider only where the font would cut the label (tst_screenfit).
+        QVERIFY(grid->columnWidth(c) >= gridWidths.at(c));
     }
 
     for (const char *name : {"treeWSid", "treeWStar"})
