@@ -81,6 +81,21 @@ QStringList cutTexts(QWidget *scope)
     return cut;
 }
 
+// A simulator tree with a work directory, so that the window starts without a dialog.
+SimTree::Options withWorkDirectory(const QTemporaryDir &work)
+{
+    SimTree::Options options;
+    options.settingsContents = QStringLiteral("[directory]\ndirWork=%1\n").arg(work.path());
+    return options;
+}
+
+struct WindowTree
+{
+    QTemporaryDir work;
+    SimTree tree{withWorkDirectory(work)};
+    bool enter() { return tree.isValid() && QDir::setCurrent(tree.workingDir()); }
+};
+
 bool showAndSettle(QWidget *w)
 {
     w->show();
@@ -170,12 +185,8 @@ void TestScreenFit::fittedGeometry()
 
 void TestScreenFit::firstWindowWithinScreen()
 {
-    QTemporaryDir work;
-    SimTree::Options options;
-    options.settingsContents = QStringLiteral("[directory]\ndirWork=%1\n").arg(work.path());
-    SimTree tree(options);
-    QVERIFY(tree.isValid());
-    QVERIFY(QDir::setCurrent(tree.workingDir()));
+    WindowTree tree;
+    QVERIFY(tree.enter());
     ModalDialogHelper dialogs;
     dialogs.arm();
     MainWindow window;
@@ -212,12 +223,8 @@ void TestScreenFit::textsShowWhole()
         QVERIFY(QCoreApplication::installTranslator(&translator));
     }
 
-    QTemporaryDir work;
-    SimTree::Options options;
-    options.settingsContents = QStringLiteral("[directory]\ndirWork=%1\n").arg(work.path());
-    SimTree tree(options);
-    QVERIFY(tree.isValid());
-    QVERIFY(QDir::setCurrent(tree.workingDir()));
+    WindowTree tree;
+    QVERIFY(tree.enter());
     ModalDialogHelper dialogs;
     dialogs.arm();
     {
