@@ -33,7 +33,8 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // The one way a script reaches the map page; an empty script is not run and gives 0.
+    // The one way a script reaches the map page; an empty script is not run and gives 0, and
+    // nothing is run (an invalid answer) while the page has not finished loading.
     QVariant runJavaScript(const QString &script);
 
     // The five commands that need a flight plan.
