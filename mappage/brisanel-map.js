@@ -539,10 +539,10 @@ function brisanelInfoName(marker) {
 
 // The hover text: identifier and name, never the database key.
 function brisanelHoverText(marker) {
-    var ident = brisanelIdent(marker), name = brisanelInfoName(marker);
-    var text = '<b>' + brisanelEscapeHtml(ident) + '</b>';
-    if (name !== '' && name !== ident) { text += ' ' + brisanelEscapeHtml(name); }
-    return text;
+    var ident = brisanelIdent(marker), name = brisanelInfoName(marker), parts = [];
+    if (ident !== '') { parts.push('<b>' + brisanelEscapeHtml(ident) + '</b>'); }
+    if (name !== '' && name !== ident) { parts.push(brisanelEscapeHtml(name)); }
+    return parts.join(' ');
 }
 
 // Boxes already taken on the canvas, filed by cells of 64 px so that a test looks at a

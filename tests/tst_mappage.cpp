@@ -173,6 +173,16 @@ private:
         QVERIFY2(m_page->console.isEmpty(), qPrintable(m_page->console.join('\n')));
         QVERIFY2(m_page->alerts.isEmpty(), qPrintable(m_page->alerts.join('\n')));
     }
+    // The database markers with every layer shown, the view at a centre and zoom.
+    bool loadAllMarkersAt(double lat, double lng, int zoom)
+    {
+        if (!load("gm_brisanel_fr.html"))
+            return false;
+        sendDatabaseMarkers();
+        js("NDBTermMgr.addMarkers(listNDBTerm)");
+        js(QStringLiteral("map.setCenter(new google.maps.LatLng(%1,%2));map.setZoom(%3)").arg(lat).arg(lng).arg(zoom));
+        return true;
+    }
     // Moves the mouse onto the marker at a position and returns the hover text shown.
     QString hoverAt(double lat, double lng)
     {
@@ -185,8 +195,9 @@ private:
         QMouseEvent over(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(m_view, &over);
         const QString tooltip = QStringLiteral("var t = document.querySelector('.leaflet-tooltip'); t ? t.textContent : ''");
-        QTest::qWaitFor([&] { return !js(tooltip).toString().isEmpty(); }, 2000);
-        return js(tooltip).toString(); // empty when no hover text came
+        if (!QTest::qWaitFor([&] { return !js(tooltip).toString().isEmpty(); }, 2000))
+            return QString(); // no hover text came
+        return js(tooltip).toString();
     }
     // The view drawn once the page has had time for its next frames; a view shown just now
     // tells the map its size within 200 ms.
@@ -636,10 +647,7 @@ private slots:
     {
         QFETCH(int, zoom);
         QFETCH(QString, expected);
-        QVERIFY(load("gm_brisanel_fr.html"));
-        sendDatabaseMarkers();
-        js("NDBTermMgr.addMarkers(listNDBTerm)");
-        js(QStringLiteral("map.setCenter(new google.maps.LatLng(46.5,2.5));map.setZoom(%1)").arg(zoom));
+        QVERIFY(loadAllMarkersAt(46.5, 2.5, zoom));
         auto drawn = [this] {
             QStringList out;
             const QJsonObject symbols = state()["symbols"].toObject();
@@ -669,10 +677,7 @@ private slots:
     {
         QFETCH(int, zoom);
         QFETCH(QStringList, expected);
-        QVERIFY(load("gm_brisanel_fr.html"));
-        sendDatabaseMarkers();
-        js("NDBTermMgr.addMarkers(listNDBTerm)");
-        js(QStringLiteral("map.setCenter(new google.maps.LatLng(48.7,2.3));map.setZoom(%1)").arg(zoom));
+        QVERIFY(loadAllMarkersAt(48.7, 2.3, zoom));
         QTRY_COMPARE(labels(), expected);
         verifyNoPageError();
     }
@@ -730,11 +735,8 @@ private slots:
                 if (ink(button.pixel(x, y)) > ink(colour))
                     colour = button.pixel(x, y);
 
-        QVERIFY(load("gm_brisanel_fr.html"));
-        sendDatabaseMarkers();
-        js("NDBTermMgr.addMarkers(listNDBTerm)");
+        QVERIFY(loadAllMarkersAt(lat, lng, 10));
         js("brisanelPage.setLabels(false)"); // a label has the symbol's colour
-        js(QStringLiteral("map.setCenter(new google.maps.LatLng(%1,%2));map.setZoom(10)").arg(lat).arg(lng));
         const QImage shot = grabView();
         const QVariantMap p = js(QStringLiteral("brisanelPage.containerPoint(%1, %2)").arg(lat).arg(lng)).toMap();
         const QPoint at(qRound(p["x"].toDouble()), qRound(p["y"].toDouble()));
