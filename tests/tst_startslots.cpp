@@ -1,16 +1,39 @@
 #include <QtTest>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include "cflightplan.h"
+#include "filesizelimit.h"
 #include "cnavglobalvar.h"
 #include "mainwindow.h"
 #include "modaldialog.h"
 #include "simtree.h"
 #include "windowfixture.h"
+
+namespace {
+
+// The main window, hidden, on a throw-away simulator tree whose ini names a start situation.
+class StartWindow : public WindowFixture
+{
+public:
+    bool start()
+    {
+        SimTree::Options options;
+        options.iniContents = SimTree::defaultIniContents() + "startupSituation=Saved Simulations/OLD.SIT\n";
+        Options hidden;
+        hidden.show = false;
+        return makeTree(options) && open(hidden);
+    }
+};
+
+} // namespace
 
 // The main window's start-situation slots on a throw-away simulator tree.
 class TestStartSlots : public QObject
@@ -20,17 +43,11 @@ class TestStartSlots : public QObject
 private slots:
     void startSlots()
     {
-        WindowFixture w;
-        SimTree::Options options;
-        options.iniContents = SimTree::defaultIniContents() + "startupSituation=Saved Simulations/OLD.SIT\n";
-        QVERIFY(w.makeTree(options));
-        WindowFixture::Options hidden;
-        hidden.show = false;
-        QVERIFY(w.open(hidden));
-        MainWindow &window = *w.window;
+        StartWindow w;
+        QVERIFY(w.start());
         const SimTree &tree = w.tree();
+        MainWindow &window = *w.window;
         ModalDialogHelper &dialogs = w.dialogs;
-        QCOMPARE(dialogs.seenCount(), 0);
 
         CFlightPlan *plan = CNavGlobalVar::instance()->m_flightPlan;
         QVERIFY(plan);
@@ -68,6 +85,50 @@ private slots:
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QCOMPARE(ini.readAll(), (SimTree::defaultIniContents()
                                  + "startupSituation=Saved Simulations/PARIS ORLY.SIT\n").toUtf8());
+    }
+
+    // The disk fills while the user answers the question: the ini is not
+    // rewritten, it stays byte for byte, and the start command says so.
+    void iniWriteFailureIsTold()
+    {
+        StartWindow w;
+        QVERIFY(w.start());
+        const SimTree &tree = w.tree();
+        MainWindow &window = *w.window;
+        ModalDialogHelper &dialogs = w.dialogs;
+        CFlightPlan *plan = CNavGlobalVar::instance()->m_flightPlan;
+        CFpWaypoint *airport = plan->newPoint();
+        airport->usage = "airp";
+        airport->name = "Paris Orly";
+        airport->ident = "LFPO";
+        plan->m_points << airport;
+        plan->m_start.latitude = 3600;
+        plan->m_start.longitude = 7200;
+        QFile ini(tree.iniPath());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray before = ini.readAll();
+        ini.close();
+
+        FileSizeLimit limit;
+        dialogs.answerWith([&](QWidget *box) {
+            limit.apply(0);
+            qobject_cast<QMessageBox *>(box)->button(QMessageBox::Ok)->click();
+        }, QStringLiteral("comme départ dans Arvandel"));
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("n'a pas pu être enregistré"));
+        auto *start = window.findChild<QPushButton *>("btnStartPos");
+        start->setEnabled(true);
+        QTest::mouseClick(start, Qt::LeftButton);
+        QVERIFY(limit.isApplied());
+        limit.lift();
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+        QCOMPARE(dialogs.seenCount(), 2);
+        QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("Voulez vous définir LFPO comme départ dans Arvandel ?"));
+        QCOMPARE(dialogs.seen().at(1).title, QStringLiteral("Enregistrement position initiale"));
+        QCOMPARE(dialogs.seen().at(1).text,
+                 QStringLiteral("Le fichier %1 n'a pas pu être enregistré.").arg(plan->simulatorIniPath()));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QCOMPARE(ini.readAll(), before);
+        QCOMPARE(QDir(tree.systemDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"Arvandel.ini"});
     }
 };
 
