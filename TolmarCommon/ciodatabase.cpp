@@ -6,6 +6,19 @@
 
 namespace {
 
+// printf "%.<n>g" text of v with the fewest digits n, from digits up, that
+// reads back as v: an import gives back the stored value, and a value that
+// digits already gave whole keeps the text it always had.
+QString realText(double v, int digits)
+{
+    for (int n = digits; n < 17; ++n) {
+        const QString text = QString::number(v, 'g', n);
+        if (text.toDouble() == v)
+            return text;
+    }
+    return QString::number(v, 'g', 17);
+}
+
 // Text of a value in the generic row text.
 QString genericText(const QVariant &v)
 {
@@ -14,7 +27,7 @@ QString genericText(const QVariant &v)
     switch (v.userType()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(v.toDouble(), 'g', 15);
+        return realText(v.toDouble(), 15);
     case QMetaType::QByteArray:
         return QString::fromLatin1(v.toByteArray().toHex());
     default:
@@ -94,10 +107,10 @@ QString CIODataBase::fixedRowText(QSqlQuery &query, const char *conversions)
         const bool null = !v.isValid() || v.isNull();
         switch (conversions[i]) {
         case 'I':
-            values << QString::number(null ? 0 : v.toInt());
+            values << QString::number(null ? 0 : v.toLongLong());
             break;
         case 'R':
-            values << QString::number(null ? 0.0 : v.toDouble(), 'g', 6);
+            values << realText(null ? 0.0 : v.toDouble(), 6);
             break;
         case 'B':
             values << (null ? QString() : QString::fromLatin1(v.toByteArray().toHex()));

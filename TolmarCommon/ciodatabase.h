@@ -47,15 +47,18 @@ public:
     static int fieldsNeeded(const QSqlQuery &query, int last);
 
     // Generic row text: every value followed by ";" (a row of n columns gives
-    // n separators). Integers in decimal, reals as printf "%.15g", texts as
-    // they are, blobs in lower-case hex, NULL empty.
+    // n separators). Integers in decimal, reals as printf "%.15g" or, where
+    // that loses digits, with the fewest more that read back as the same
+    // double, texts as they are, blobs in lower-case hex, NULL empty.
     QString queryRowToCsv(QSqlQuery &query);                     // the row query stands on
     QString modelRowToCsv(const QSqlQueryModel &model, int row); // empty values outside the model
     QString recordToCsv(const QSqlRecord &record, int count);    // first count fields
 
     // Fixed-table row text of "SELECT *" rows: values joined by ";" (no
-    // trailing separator). Integers as 32-bit decimal (NULL or no number: 0),
-    // reals as printf "%g" (NULL: 0), blobs in lower-case hex (NULL: empty).
+    // trailing separator). Integers as 64-bit decimal (NULL or no number: 0),
+    // reals as printf "%g" or, where that loses digits, with the fewest more
+    // that read back as the same double (NULL: 0), blobs in lower-case hex
+    // (NULL: empty).
     QString modRowToCsv(QSqlQuery &query);     // MOD (M3D), 13 values
     QString textureRowToCsv(QSqlQuery &query); // TEXTURE (M3D), 4 values
     QString lightRowToCsv(QSqlQuery &query);   // Light (TXY light spots), 8 values

@@ -243,14 +243,23 @@ void TestCIODataBase::genericRow()
 void TestCIODataBase::genericReals_data()
 {
     QTest::addColumn<double>("value");
-    for (double v : {123.4567, 0.1 + 0.2, 1e15, 1e14, 0.00001, 0.0001, 2.5e6, -0.5, 1.0 / 3})
-        QTest::newRow(qPrintable(cFormat("%.17g", v))) << v;
+    QTest::addColumn<QString>("text");
+    // printf "%.15g" where that gives the value whole.
+    for (double v : {123.4567, 1e15, 1e14, 0.00001, 0.0001, 2.5e6, -0.5})
+        QTest::newRow(qPrintable(cFormat("%.17g", v))) << v << cFormat("%.15g", v);
+    // Else the fewest more digits that give it back.
+    QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << "0.30000000000000004";
+    QTest::newRow("1/3") << 1.0 / 3 << "0.3333333333333333";
+    QTest::newRow("16 digits") << 1005000.8912345679 << "1005000.8912345679";
+    QTest::newRow("17 digits, exponent") << 1.2345678901234566e-7 << "1.2345678901234566e-07";
 }
 
-// Generic reals are printf "%.15g"; the MOD column ftop is printf "%g".
+// Generic reals are printf "%.15g", the MOD column ftop printf "%g", each
+// with more digits where those would not read back as the stored value.
 void TestCIODataBase::genericReals()
 {
     QFETCH(double, value);
+    QFETCH(QString, text);
     MemoryDb mem;
     QSqlQuery q(mem.db());
     QVERIFY(q.exec(QStringLiteral("CREATE TABLE r(v REAL)")));
@@ -259,7 +268,8 @@ void TestCIODataBase::genericReals()
     QVERIFY(q.exec());
     QVERIFY(q.exec(QStringLiteral("SELECT * FROM r")) && q.next());
     CIODataBase io;
-    QCOMPARE(io.queryRowToCsv(q), cFormat("%.15g", value) + QLatin1Char(';'));
+    QCOMPARE(io.queryRowToCsv(q), text + QLatin1Char(';'));
+    QCOMPARE(text.toDouble(), value);
 }
 
 void TestCIODataBase::genericRecordAndModel()
@@ -299,7 +309,9 @@ void TestCIODataBase::modRows_data()
         QVariantMap m{{"name", "m"}, {"ftop", ftop}};
         QTest::newRow(name) << m << QStringLiteral("m;0;0;;%1;0;0;0;0;;;;").arg(shown);
     };
-    withFtop("ftop six digits", 123.4567, "123.457");
+    withFtop("ftop six digits", 123.456, "123.456");
+    withFtop("ftop seven digits", 123.4567, "123.4567");
+    withFtop("ftop every digit", 123.45678901234567, "123.45678901234567");
     withFtop("ftop small", 0.00001, "1e-05");
     withFtop("ftop large", 2.5e6, "2.5e+06");
     withFtop("ftop half", 0.5, "0.5");
