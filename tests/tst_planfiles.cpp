@@ -8,7 +8,7 @@
 #include "cfpwaypoint.h"
 #include "cglobalvar.h"
 #include "planfiles.h"
-#include "sizelimit.h"
+#include "filesizelimit.h"
 
 namespace {
 QByteArray fixture(const QString &name)

@@ -1,6 +1,8 @@
 #include "filesizelimit.h"
 
 #include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 bool FileSizeLimit::apply(qint64 limitBytes)
 {
@@ -27,4 +29,21 @@ void FileSizeLimit::lift()
     setrlimit(RLIMIT_FSIZE, &m_old);
     std::signal(SIGXFSZ, m_oldHandler);
     m_applied = false;
+}
+
+int runWithFileSizeLimit(qint64 maxBytes, const std::function<bool()> &write)
+{
+    const pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        FileSizeLimit limit;
+        if (!limit.apply(maxBytes))
+            _exit(2);
+        _exit(write() ? 1 : 0);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+        return -1;
+    return WEXITSTATUS(status);
 }

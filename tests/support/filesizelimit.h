@@ -3,6 +3,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 #include <sys/resource.h>
 
 // A full disk for the test process: while applied, every write that would
@@ -35,5 +37,12 @@ private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
 };
+
+// Runs write in a forked child under a FileSizeLimit of maxBytes, for a write
+// whose failure must not reach the test process. Returns 1 when write
+// returned true, 0 when it returned false, -1 when the child did not run or
+// end normally. The child leaves with _exit, so nothing of the parent's state
+// is saved twice.
+int runWithFileSizeLimit(qint64 maxBytes, const std::function<bool()> &write);
 
 #endif // FILESIZELIMIT_H
