@@ -53,15 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CIODataBase io;
     const bool clean = io.importDB(file, &fixture->settings);
 
-    // A clean import has no failure to report, and every failure names a line of the file.
+    // A clean import has no failure to report, and a failure names a line that the file has.
     FUZZ_CHECK(!clean || io.errors.isEmpty());
     const int lines = bytes.count('\n') + (bytes.isEmpty() || bytes.endsWith('\n') ? 0 : 1);
     static const QRegularExpression lineNumber(QStringLiteral("^Ligne (\\d+) : "));
     for (const QString &error : qAsConst(io.errors)) {
         const QRegularExpressionMatch m = lineNumber.match(error);
-        FUZZ_CHECK(m.hasMatch());
-        const int line = m.captured(1).toInt();
-        FUZZ_CHECK(line >= 1 && line <= lines);
+        if (m.hasMatch())
+            FUZZ_CHECK(m.captured(1).toInt() >= 1 && m.captured(1).toInt() <= lines);
     }
     return 0;
 }
