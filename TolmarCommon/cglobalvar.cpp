@@ -4,7 +4,9 @@
 #include "sqlmgr.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QSettings>
+#include <QTextCodec>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +18,20 @@ constexpr double kEarthFeet = 131244094.0; // 21600 nautical miles
 constexpr double kFeetPerNm = 131244094.0 / 21600.0;
 constexpr double kColumnArcsec = 5062.5;  // 1/256 of the circle
 constexpr float kReachNm = 140.0f;
+
+// The simulator's ini is written by hand as often as not: in UTF-8 by today's editors, in a
+// single-byte code page by older ones. A file that is valid UTF-8 is read as UTF-8; any other
+// stays read byte for byte, as QSettings reads it without a codec.
+bool isValidUtf8File(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    QTextCodec::ConverterState state;
+    QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    return state.invalidChars == 0 && state.remainingChars == 0;
+}
 
 // Reach counts walk in single precision, rounding after every subtraction.
 inline float less(float r, double w)
@@ -71,8 +87,10 @@ bool CGlobalVar::init()
 
 void CGlobalVar::initDBPath()
 {
-    const QSettings ini(QStringLiteral("%1/system/Arvandel.ini").arg(dirTolmar.path()),
-                        QSettings::IniFormat);
+    const QString iniPath = QStringLiteral("%1/system/Arvandel.ini").arg(dirTolmar.path());
+    QSettings ini(iniPath, QSettings::IniFormat);
+    if (isValidUtf8File(iniPath))
+        ini.setIniCodec("UTF-8");
     struct Entry
     {
         const char *label;

@@ -28,12 +28,19 @@ CIODataBase::CIODataBase() : QObject(nullptr), settings(nullptr) {}
 
 CIODataBase::~CIODataBase() = default;
 
-void CIODataBase::bindFields(QSqlQuery &query, const QStringList &fields, int last)
+int CIODataBase::fieldsNeeded(const QSqlQuery &query, int last)
 {
-    const int end = qMin(last, fields.size() - 1);
-    for (int i = 3; i <= end; ++i)
+    return qMax(last + 1, 3 + query.boundValues().size());
+}
+
+bool CIODataBase::bindFields(QSqlQuery &query, const QStringList &fields, int last)
+{
+    if (fields.size() < fieldsNeeded(query, last))
+        return false;
+    for (int i = 3; i <= last; ++i)
         query.addBindValue(fields.at(i).isNull() ? QString(QLatin1String("")) : fields.at(i),
                            QSql::In);
+    return true;
 }
 
 QString CIODataBase::queryRowToCsv(QSqlQuery &query)

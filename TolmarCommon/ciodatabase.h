@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "textdecoding.h"
+
 class CGlobalVar;
 class QFile;
 class QSqlQueryModel;
@@ -34,10 +36,15 @@ public:
     // Appends fields 3..last (inclusive) to query as its next positional
     // values, each as the text it is (not trimmed, "" stays "" and never
     // NULL). On a freshly prepared statement field i lands on position i - 3.
-    // Nothing for last < 3. A record shorter than last + 1 fields binds only
-    // the fields it has, so executing the statement then fails (too few
-    // values) instead of reading past the record.
-    void bindFields(QSqlQuery &query, const QStringList &fields, int last);
+    // Nothing for last < 3. A record shorter than fieldsNeeded() is refused:
+    // false, nothing bound. A prepared statement keeps the values of the
+    // previous record, so binding part of a record would store the rest of
+    // that one.
+    bool bindFields(QSqlQuery &query, const QStringList &fields, int last);
+    // Fields a record needs for bindFields: up to last, and one value per
+    // placeholder of the statement as far as the query knows them (named
+    // ones from the start, positional ones once they have been bound).
+    static int fieldsNeeded(const QSqlQuery &query, int last);
 
     // Generic row text: every value followed by ";" (a row of n columns gives
     // n separators). Integers in decimal, reals as printf "%.15g", texts as
@@ -63,7 +70,8 @@ public:
     // Applies one update file (open for reading) and ends with its report.
     // True when the file was read to its end and no record failed.
     bool importDB(QFile &file, CGlobalVar *settings);
-    // Binds fields 3..last and executes; a failure is reported and counted.
+    // Binds fields 3..last and executes; a failure, or a record shorter than
+    // the statement (not executed), is reported and counted.
     void addAll(QSqlQuery &query, QStringList &fields, int last);
     // Applies one deletion record; false only when the user declined
     // deleting a whole table (the import of the file then ends).
@@ -71,7 +79,9 @@ public:
 
     // Table exporters: write an update file that, imported, gives the same
     // rows. connection is the database's connection name. True when the file
-    // was written; rows holding ";" or a line break are left out and named.
+    // was written whole; on any failure an older file stays as it was. A row
+    // holding ";" or a line break refuses the whole export (the rows are named):
+    // the file's deletion records would remove the rows it left out.
     bool exportAllNAV(QString connection, QString fileName);
     bool exportAllWPT(QString connection, QString fileName);
     bool exportM3D(QString connection, QString object, QString fileName);
@@ -88,12 +98,17 @@ private:
     // Import (ciodatabase_import.cpp).
     bool importOsm(QFile &file);
     void rejectRecord(const QString &reason);
+    void rejectShortRecord(const QSqlQuery &query, const QStringList &fields, int last);
     void reportFailedStatement(QSqlQuery &query, const QString &table);
     QString errorReport() const;
+    QString encodingNote() const;
     void reportStop();
     bool finishImport(QFile &file);
     int appliedRecords = 0; // records of the current file that took effect
     int currentLine = 0;    // line of the current file being applied
+    TextEncoding fileEncoding = TextEncoding::Utf8;
+    bool failureShown = false; // the SQL error box of the current file was shown
+    int stoppedAt = 0;         // line at which a failure every later statement shares stopped the file
 
     // Exporters (ciodatabase_export.cpp).
     bool exportWholeTable(const QString &connection, const QString &fileName, const QString &table,

@@ -4,10 +4,12 @@
 
 #include "csvrecord.h"
 #include "filename.h"
+#include "savefile.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
@@ -31,7 +33,9 @@ bool recordFitsInLine(const QSqlRecord &record, const CsvTable *table)
 }
 
 // One export file: the overwrite question, the stream, and the checks that a
-// write really reached the disk.
+// write really reached the disk. The file is written beside its target and
+// replaces it only when complete, so that a failed export leaves an older
+// export whole: a cut one would still begin with its deletion records.
 class ExportFile
 {
 public:
@@ -43,24 +47,23 @@ public:
     }
 
     // False when the user keeps an existing file, or it cannot be opened.
-    bool open(bool removeExisting)
+    bool open()
     {
-        if (m_file.exists()) {
+        const QFileInfo target(m_file.fileName());
+        // A folder or a device in the file's place is not an export to replace.
+        if (target.exists() && !target.isFile())
+            return openFailed(QStringLiteral("not a regular file"));
+        if (target.exists()) {
             const QMessageBox::StandardButton answer = QMessageBox::question(
                 nullptr, CIODataBase::tr("Attention"),
                 CIODataBase::tr("Le fichier %1 existe déja.\nVoulez vous l'écraser ?").arg(m_file.fileName()),
                 QMessageBox::Yes | QMessageBox::No);
             if (answer != QMessageBox::Yes)
                 return false;
-            if (removeExisting)
-                m_file.remove();
         }
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            const QString text = m_openFailure.arg(m_file.fileName());
-            QMessageBox::warning(nullptr, CIODataBase::tr("Erreur CSV"), text, QMessageBox::Ok);
-            qWarning() << QStringLiteral("CIODataBase::%1").arg(m_label) << text;
-            return false;
-        }
+        QString error;
+        if (!openSaveFile(m_file, &error))
+            return openFailed(error);
         m_stream.setDevice(&m_file);
         m_stream.setCodec("UTF-8"); // the import reads UTF-8
         return true;
@@ -68,37 +71,56 @@ public:
 
     void writeRecord(const QString &record) { m_stream << record << '\n'; }
 
-    // Rows refused because a value cannot stand in a record.
+    // A row that cannot stand in a record. The export is then given up whole:
+    // its deletion records would remove the row where the file is imported.
     void refuse(const QString &table, const QString &key)
     {
         m_refused << CIODataBase::tr("table %1, clé %2").arg(table, key);
         qWarning() << QStringLiteral("CIODataBase::%1").arg(m_label) << "row refused" << table << key;
     }
 
-    // Flushes and closes; false, after a warning box, when anything written was lost.
+    // Puts the file in place of its target; false, after a warning box, when a
+    // row was refused or anything written was lost (the target is then kept).
     bool close()
     {
-        m_stream.flush();
-        const bool streamOk = m_stream.status() == QTextStream::Ok && m_file.error() == QFileDevice::NoError;
-        m_file.close();
-        if (!streamOk || m_file.error() != QFileDevice::NoError) {
-            const QString text = CIODataBase::tr("%1: Erreur d'écriture dans le fichier %2\n%3")
-                                     .arg(m_label, m_file.fileName(), m_file.errorString());
+        if (!m_refused.isEmpty()) {
+            discardSaveFile(m_file);
+            const QString text = CIODataBase::tr("Ces enregistrements contiennent \";\" ou un retour à la ligne : "
+                                                 "rien n'a été exporté dans %1.\n%2")
+                                     .arg(m_file.fileName(), refusedList());
             QMessageBox::warning(nullptr, CIODataBase::tr("Erreur CSV"), text, QMessageBox::Ok);
             qWarning() << QStringLiteral("CIODataBase::%1").arg(m_label) << text;
             return false;
         }
-        if (!m_refused.isEmpty()) {
-            const QString text = CIODataBase::tr("Ces enregistrements contiennent \";\" ou un retour à la ligne "
-                                                 "et n'ont pas été exportés :\n%1")
-                                     .arg(m_refused.join(QLatin1Char('\n')));
-            QMessageBox::warning(nullptr, CIODataBase::tr("Erreur CSV"), text, QMessageBox::Ok);
-        }
-        return true;
+        QString error;
+        if (commitSaveFile(m_file, m_stream, &error))
+            return true;
+        const QString text = CIODataBase::tr("%1: Erreur d'écriture dans le fichier %2\n%3")
+                                 .arg(m_label, m_file.fileName(), error);
+        QMessageBox::warning(nullptr, CIODataBase::tr("Erreur CSV"), text, QMessageBox::Ok);
+        qWarning() << QStringLiteral("CIODataBase::%1").arg(m_label) << text;
+        return false;
     }
 
 private:
-    QFile m_file;
+    QString refusedList() const
+    {
+        constexpr int listed = 20;
+        QStringList lines = m_refused.mid(0, listed);
+        if (m_refused.size() > listed)
+            lines << CIODataBase::tr("... et %1 autre(s)").arg(m_refused.size() - listed);
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    bool openFailed(const QString &reason)
+    {
+        const QString text = m_openFailure.arg(m_file.fileName());
+        QMessageBox::warning(nullptr, CIODataBase::tr("Erreur CSV"), text, QMessageBox::Ok);
+        qWarning() << QStringLiteral("CIODataBase::%1").arg(m_label) << text << reason;
+        return false;
+    }
+
+    QSaveFile m_file;
     QTextStream m_stream;
     QString m_label;
     QString m_openFailure;
@@ -145,7 +167,7 @@ bool CIODataBase::exportWholeTable(const QString &connection, const QString &fil
 
     const CsvTable *columns = CsvCatalogue::find(keyword, table);
     ExportFile out(fileName, label, openFailure);
-    if (!out.open(false))
+    if (!out.open())
         return false;
     out.writeRecord(QStringLiteral("%1;%2;-;ukey;;").arg(keyword, table));
     const QString prefix = QStringLiteral("%1;%2;+;").arg(keyword, table);
@@ -161,7 +183,6 @@ bool CIODataBase::exportWholeTable(const QString &connection, const QString &fil
     if (!out.close())
         return false;
 
-    // The rows really written, which a refused row makes fewer than the table's.
     QMessageBox::information(nullptr, tr("Exportation"), doneText.arg(fileName).arg(written), QMessageBox::Ok);
     return true;
 }
@@ -186,7 +207,7 @@ bool CIODataBase::exportM3D(QString connection, QString object, QString fileName
     ExportFile out(fileName, QStringLiteral("exportM3D"), tr("exportM3D: Impossible d'ouvrir le fichier %1"));
     const CsvTable *modColumns = CsvCatalogue::find(QStringLiteral("M3D"), QStringLiteral("MOD"));
     const CsvTable *textureColumns = CsvCatalogue::find(QStringLiteral("M3D"), QStringLiteral("TEXTURE"));
-    if (!out.open(true))
+    if (!out.open())
         return false;
 
     // Writes one model (query standing on its first row) and its texture.
@@ -261,7 +282,7 @@ bool CIODataBase::exportOBJ(QString connection, QDir dir, QString project, QStri
     }
 
     ExportFile out(fileName, QStringLiteral("exportOBJ"), tr("exportOBJ: Impossible d'ouvrir le fichier %1"));
-    if (!out.open(true))
+    if (!out.open())
         return false;
 
     out.writeRecord(QStringLiteral("OBJ;FNM;-;scene;%1;").arg(project));

@@ -50,6 +50,19 @@ QString connectionName(const CGlobalVar *settings, const QString &keyword)
     return QString();
 }
 
+// A failure that every later statement of the file would meet as well: the
+// database refuses writing, the disk is full or failing, the file is damaged.
+bool sharedByEveryStatement(const QSqlError &error)
+{
+    bool isNumber = false;
+    const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff; // primary SQLite result code
+    if (!isNumber)
+        return false;
+    enum { ReadOnly = 8, IoError = 10, Corrupt = 11, Full = 13, CantOpen = 14, NotADatabase = 26 };
+    return code == ReadOnly || code == IoError || code == Corrupt || code == Full || code == CantOpen
+        || code == NotADatabase;
+}
+
 // An addition statement prepared once per table for the whole file.
 struct PreparedAddition
 {
@@ -79,12 +92,17 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
     errors.clear();
     appliedRecords = 0;
     currentLine = 0;
+    fileEncoding = detectTextEncoding(file);
+    if (fileEncoding == TextEncoding::Windows1252)
+        qInfo() << "CIODataBase::importDB" << file.fileName() << "is not UTF-8: read as Windows-1252";
+    failureShown = false;
+    stoppedAt = 0;
 
     QHash<const CsvTable *, std::shared_ptr<PreparedAddition>> additions;
 
     while (!file.atEnd()) {
         ++currentLine;
-        const QString line = CsvRecord::decodeLine(file.readLine());
+        const QString line = CsvRecord::decodeLine(file.readLine(), fileEncoding);
         QStringList fields = CsvRecord::splitLine(line);
         const CsvRecord::Parsed parsed = CsvRecord::parse(fields);
 
@@ -146,7 +164,10 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
                 addAll(add->query, fields, last);
                 break;
             }
-            bindFields(add->query, fields, last);
+            if (!bindFields(add->query, fields, last)) {
+                rejectShortRecord(add->query, fields, last);
+                break;
+            }
             for (int c = 0; c < table->columnCount(); ++c)
                 if (table->isBlob(c))
                     add->query.bindValue(c, parsed.blobs.at(c));
@@ -167,14 +188,20 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
             }
             break;
         }
+        if (stoppedAt) {
+            reportStop();
+            return false;
+        }
     }
     return finishImport(file);
 }
 
 void CIODataBase::addAll(QSqlQuery &query, QStringList &fields, int last)
 {
-    for (int i = 3; i <= last; ++i)
-        query.addBindValue(QVariant(fields.at(i)));
+    if (!bindFields(query, fields, last)) {
+        rejectShortRecord(query, fields, last);
+        return;
+    }
     if (!query.exec()) {
         reportFailedStatement(query, fields.at(1));
         return;
@@ -227,7 +254,7 @@ bool CIODataBase::deleteAll(QSqlDatabase db, QStringList &fields)
 bool CIODataBase::importOsm(QFile &file)
 {
     ++currentLine;
-    const QString name = file.atEnd() ? QString() : CsvRecord::decodeLine(file.readLine());
+    const QString name = file.atEnd() ? QString() : CsvRecord::decodeLine(file.readLine(), fileEncoding);
     const QString folder = settings->dirOSMDB.path();
     qDebug() << "CIODataBase::importDB OSM" << name << QFileInfo(file).absolutePath();
 
@@ -250,7 +277,7 @@ bool CIODataBase::importOsm(QFile &file)
 
     while (!file.atEnd()) {
         ++currentLine;
-        const QString ident = CsvRecord::decodeLine(file.readLine());
+        const QString ident = CsvRecord::decodeLine(file.readLine(), fileEncoding);
         bool ok = false;
         if (prepared) {
             query.addBindValue(ident);
@@ -264,6 +291,11 @@ bool CIODataBase::importOsm(QFile &file)
             errors << tr("Ligne %1 : échec de la suppression de %2 : %3")
                           .arg(currentLine)
                           .arg(excerpt(ident), query.lastError().text());
+            if (sharedByEveryStatement(query.lastError())) {
+                stoppedAt = currentLine;
+                reportStop();
+                return false;
+            }
         }
     }
     return finishImport(file);
@@ -276,22 +308,46 @@ void CIODataBase::rejectRecord(const QString &reason)
     errors << entry;
 }
 
+void CIODataBase::rejectShortRecord(const QSqlQuery &query, const QStringList &fields, int last)
+{
+    rejectRecord(tr("%1 champs au lieu de %2, enregistrement ignoré : %3")
+                     .arg(fields.size())
+                     .arg(fieldsNeeded(query, last))
+                     .arg(excerpt(fields.join(QLatin1Char(';')))));
+}
+
 void CIODataBase::reportFailedStatement(QSqlQuery &query, const QString &table)
 {
-    settings->sqlMgr->showError(query);
+    // One box per file: thousands of failing records would otherwise keep the
+    // user clicking for minutes. The end report counts and lists them all.
+    if (!failureShown) {
+        failureShown = true;
+        settings->sqlMgr->showError(query);
+    }
     errors << tr("Ligne %1 : échec de l'instruction SQL sur la table %2 : %3")
                   .arg(currentLine)
                   .arg(table, query.lastError().text());
+    if (sharedByEveryStatement(query.lastError()))
+        stoppedAt = currentLine;
 }
 
 QString CIODataBase::errorReport() const
 {
     QStringList lines;
     lines << tr("%1 enregistrement(s) appliqué(s), %2 en échec :").arg(appliedRecords).arg(errors.size());
+    if (fileEncoding == TextEncoding::Windows1252)
+        lines << encodingNote();
+    if (stoppedAt)
+        lines << tr("Import arrêté à la ligne %1 : les lignes suivantes n'ont pas été appliquées.").arg(stoppedAt);
     lines << errors.mid(0, reportedErrorLimit);
     if (errors.size() > reportedErrorLimit)
         lines << tr("... et %1 autre(s)").arg(errors.size() - reportedErrorLimit);
     return lines.join(QLatin1Char('\n'));
+}
+
+QString CIODataBase::encodingNote() const
+{
+    return tr("Le fichier n'est pas en UTF-8 : il a été lu en Windows-1252.");
 }
 
 void CIODataBase::reportStop()
@@ -312,7 +368,9 @@ bool CIODataBase::finishImport(QFile &file)
         qWarning() << "CIODataBase::importDB" << text;
         return false;
     }
-    QMessageBox::information(nullptr, tr("Importation"), tr("Importation terminée\n %1").arg(file.fileName()),
-                             QMessageBox::Ok);
+    QString text = tr("Importation terminée\n %1").arg(file.fileName());
+    if (fileEncoding == TextEncoding::Windows1252)
+        text += QLatin1Char('\n') + encodingNote();
+    QMessageBox::information(nullptr, tr("Importation"), text, QMessageBox::Ok);
     return true;
 }

@@ -90,6 +90,24 @@ QString CsvTable::replaceStatement() const
         .arg(quoted(name), names.join(QLatin1Char(',')), holders.join(QLatin1Char(',')));
 }
 
+int CsvTable::columnIndex(const QString &column) const
+{
+    const auto asciiLower = [](QChar c) {
+        return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() + ('a' - 'A')) : c;
+    };
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString &name = columns.at(i);
+        if (name.size() != column.size())
+            continue;
+        int k = 0;
+        while (k < name.size() && asciiLower(name.at(k)) == asciiLower(column.at(k)))
+            ++k;
+        if (k == name.size())
+            return i;
+    }
+    return -1;
+}
+
 QString CsvTable::deleteStatement(int column) const
 {
     return QStringLiteral("DELETE FROM %1 WHERE %2 = :value").arg(quoted(name), quoted(columns.at(column)));
@@ -157,9 +175,9 @@ QString osmDeleteStatement()
 
 namespace CsvRecord {
 
-QString decodeLine(const QByteArray &raw)
+QString decodeLine(const QByteArray &raw, TextEncoding encoding)
 {
-    return QString::fromUtf8(raw.trimmed());
+    return decodeText(raw.trimmed(), encoding);
 }
 
 QStringList splitLine(const QString &line)

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include "textdecoding.h"
+
 // The CSV update record: one line of ";"-separated fields, no quoting.
 //   field 0 database keyword, field 1 table, field 2 operation,
 //   "+" then one value per column in the table's order (blobs as hex text),
@@ -27,8 +29,9 @@ struct CsvTable
     int columnCount() const { return columns.size(); }
     bool isBlob(int column) const { return column >= 0 && column < blob.size() && blob.at(column); }
     bool hasBlobs() const { return blob.contains(true); }
-    // Exact (case-sensitive) match; -1 when the table has no such column.
-    int columnIndex(const QString &column) const { return columns.indexOf(column); }
+    // SQL's rule for names: ASCII letters match whatever their case, every
+    // other character only itself; -1 when the table has no such column.
+    int columnIndex(const QString &column) const;
     // Fields an addition record needs: keyword, table, operation, one per column.
     int additionFieldCount() const { return columns.size() + 3; }
 
@@ -62,8 +65,9 @@ QString osmDeleteStatement();
 
 namespace CsvRecord {
 
-// A raw line of the file: white space at both ends removed, UTF-8 decoded.
-QString decodeLine(const QByteArray &raw);
+// A raw line of the file: white space at both ends removed, decoded as the file's
+// encoding (detectTextEncoding) says.
+QString decodeLine(const QByteArray &raw, TextEncoding encoding = TextEncoding::Utf8);
 // Split at every ";", empty fields kept.
 QStringList splitLine(const QString &line);
 

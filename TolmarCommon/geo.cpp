@@ -42,6 +42,12 @@ double wrapLongitudeArcsec(double lonArcsec)
     return wrapped(lonArcsec);
 }
 
+bool isPlacePositionArcsec(double latArcsec, double lonArcsec)
+{
+    // Every comparison is false for NaN, and the bounds leave the infinities out.
+    return std::fabs(latArcsec) <= 324000.0 && lonArcsec >= -kArcsecPerHalfTurn && lonArcsec <= kArcsecPerTurn;
+}
+
 int truncToInt(double value)
 {
     if (std::isnan(value))

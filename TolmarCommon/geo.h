@@ -33,6 +33,11 @@ double foldLongitudeArcsec(double lonArcsec);
 // Into [0, 1296000]: both ends reachable (0 stays 0, 1296000 stays 1296000).
 double wrapLongitudeArcsec(double lonArcsec);
 
+// Whether a position read from a file names a place: finite, the latitude within
+// ±90°, the longitude from -180° up to the full turn (the program itself stores
+// longitudes as 0 to 360°, the simulator's files may hold -180 to 180°).
+bool isPlacePositionArcsec(double latArcsec, double lonArcsec);
+
 // Truncation of a double toward zero into a 32-bit int without undefined
 // behaviour: values beyond the int range saturate, NaN gives 0.
 int truncToInt(double value);

@@ -54,11 +54,35 @@ bool SqlMgr::checkDBVersion(QDir dir, QString name, int expected)
 {
     addDB(name, dir.path());
     int found = 0;
+    bool read = true;
+    QString unreadable;
     {
-        QSqlQuery q(QSqlDatabase::database(name, true));
-        if (!q.exec(QStringLiteral("PRAGMA user_version;")) || !q.next())
-            return false;
-        found = q.value(0).toInt();
+        const QSqlDatabase conn = QSqlDatabase::database(name, true);
+        QSqlQuery q(conn);
+        if (!q.exec(QStringLiteral("PRAGMA user_version;")) || !q.next()) {
+            if (!conn.isOpen())
+                return false; // addDB has told it
+            // SQLite opens any file; only the first read shows one that is no
+            // database (a text file, a file cut short).
+            read = false;
+            unreadable = q.lastError().databaseText();
+            if (unreadable.isEmpty())
+                unreadable = q.lastError().text();
+        } else {
+            found = q.value(0).toInt();
+        }
+    }
+    if (!read) {
+        // Named once here, then missing like any absent database.
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        const QString path = QDir::toNativeSeparators(dir.filePath(name));
+        QMessageBox::critical(nullptr, tr("Base de données illisible"),
+                              tr("Le fichier %1 n'est pas une base de données SQLite lisible (%2).\nIl est ignoré.")
+                                  .arg(path, unreadable),
+                              QMessageBox::Ok);
+        qWarning().noquote() << Q_FUNC_INFO << path << unreadable;
+        return false;
     }
     if (found == expected)
         return true;
@@ -96,13 +120,15 @@ void SqlMgr::showError(QSqlQuery &q)
 }
 
 bool SqlMgr::lookup(const char *table, const KeyColumn *columns, int count,
-                    const QString &key, bool exact, QSqlQuery &query)
+                    const QString &key, bool exact, QSqlQuery &query, const char *order)
 {
     for (int i = 0; i < count; ++i) {
         const KeyColumn &c = columns[i];
-        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 %3 ?")
-                                .arg(QLatin1String(table), QLatin1String(c.name),
-                                     exact ? QStringLiteral("=") : QStringLiteral("LIKE"));
+        QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 %3 ?")
+                          .arg(QLatin1String(table), QLatin1String(c.name),
+                               exact ? QStringLiteral("=") : QStringLiteral("LIKE"));
+        if (order)
+            sql += QStringLiteral(" ORDER BY ") + QLatin1String(order);
         QString value;
         if (exact)
             value = boundText(key);
@@ -166,10 +192,17 @@ SQLMGR_LOOKUP(selectTEXTURE, "TEXTURE", {"xname", false})
 SQLMGR_LOOKUP(selectOBJByMday, "OBJ", {"mday", false})
 SQLMGR_LOOKUP(selectFNM, "FNM", {"scene", false})
 SQLMGR_LOOKUP(selectATSROUTE, "ATSROUTE", {"aaid", false})
-SQLMGR_LOOKUP(selectSIDSTAR, "SIDSTAR", {"sapt", false}, {"strm", false})
 SQLMGR_LOOKUP(selectBDRY, "BDRY", {"bkey", false})
 
 #undef SQLMGR_LOOKUP
+
+// The trees and the map read a procedure's rows as they come: its rows together,
+// in sequence order, whatever order they were stored in.
+bool SqlMgr::selectSIDSTAR(QString key, bool exact, QSqlQuery &query)
+{
+    static const KeyColumn columns[] = {{"sapt", false}, {"strm", false}};
+    return lookup("SIDSTAR", columns, 2, key, exact, query, "sapt, strm, styp, sqnm");
+}
 
 bool SqlMgr::selectOBJByScn(int scn, bool exact, QSqlQuery &query)
 {

@@ -32,8 +32,10 @@ public:
     void addDB(QString name, QString dir);
 
     // addDB(name, dir.path()), then compares "PRAGMA user_version" with
-    // expected. True when equal; false when the database could not be read
-    // (addDB has reported it). On a mismatch the connection is removed, the
+    // expected. True when equal; false when the database could not be opened
+    // (addDB has reported it) or opened but could not be read (not an SQLite
+    // database, or damaged: a box names the file and the reason, and the
+    // connection is removed). On a mismatch the connection is removed, the
     // version box names the file, and the process ends with exit status 1
     // without returning (settings are not saved).
     bool checkDBVersion(QDir dir, QString name, int expected);
@@ -66,9 +68,10 @@ public:
     bool selectOBJByScn(int scn, bool exact, QSqlQuery &query);     // scn, as decimal text
     bool selectFNM(QString key, bool exact, QSqlQuery &query);      // scene
     bool selectATSROUTE(QString key, bool exact, QSqlQuery &query); // aaid
-    bool selectSIDSTAR(QString key, bool exact, QSqlQuery &query);  // sapt, strm
+    bool selectSIDSTAR(QString key, bool exact, QSqlQuery &query);  // sapt, strm; see below
     bool selectBDRY(QString key, bool exact, QSqlQuery &query);     // bkey
     // (~ marks the contains form; the others are begins-with.)
+    // SIDSTAR rows come by airport, name and type, each procedure in sequence order.
 
     // Deletes: remove every row whose column equals key. True when the
     // statement ran (matched or not); a failure is reported and gives false.
@@ -96,7 +99,7 @@ public:
 private:
     struct KeyColumn;
     bool lookup(const char *table, const KeyColumn *columns, int count,
-                const QString &key, bool exact, QSqlQuery &query);
+                const QString &key, bool exact, QSqlQuery &query, const char *order = nullptr);
     bool remove(const char *table, const char *column, const QString &key, QSqlQuery &query);
 };
 

@@ -634,7 +634,11 @@ var brisanelMenu = {
                 ['newWpt', T.newWpt, function (at) { P.sAddWptToDB('', at.lat, at.lng); }],
                 ['newNav', T.newNav, function (at) { P.sAddNavToDB('', at.lat, at.lng); }],
                 ['userPoint', T.userPoint, function (at) { P.sAddNewWptToFp(T.userPointPrefix, at.lat, at.lng); }],
-                ['startHere', T.startHere, function (at) { P.sAddSitToFp(at.lat, at.lng); }]
+                // The program hears of the move as of a drag: the start is what the marker shows.
+                ['startHere', T.startHere, function (at) {
+                    P.sAddSitToFp(at.lat, at.lng);
+                    P.doMoveSIT(at.lat, brisanelWrapLng(at.lng));
+                }]
             ];
         }
         if (kind === 'apt') {

@@ -4,9 +4,15 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QMargins>
+#include <QRect>
+#include <QScreen>
+#include <QStyle>
 #include <QTextStream>
 #include <QTranslator>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -31,6 +37,56 @@ bool installTranslation(QTranslator &translator, const QString &language)
     return QCoreApplication::installTranslator(&translator);
 }
 
+bool installQtTranslation(QTranslator &translator, const QString &language)
+{
+    if (language != QLatin1String("fr"))
+        return false;
+    const QString name = QStringLiteral("qtbase_fr");
+    if (!translator.load(name, QLibraryInfo::location(QLibraryInfo::TranslationsPath))
+        && !translator.load(name, QCoreApplication::applicationDirPath()))
+        return false;
+    return QCoreApplication::installTranslator(&translator);
+}
+
+QRect fittedWindowGeometry(const QSize &size, const QSize &minimum, const QRect &available,
+                           const QMargins &frame)
+{
+    const QSize room = available.size().shrunkBy(frame);
+    if (size.width() <= room.width() && size.height() <= room.height())
+        return QRect();
+    const QSize fitted = size.boundedTo(room).expandedTo(minimum);
+    const QSize outer = fitted.grownBy(frame);
+    const int x = available.x() + qMax(0, (available.width() - outer.width()) / 2);
+    const int y = available.y() + qMax(0, (available.height() - outer.height()) / 2);
+    return QRect(QPoint(x + frame.left(), y + frame.top()), fitted);
+}
+
+void fitWindowIntoArea(QWidget &window, const QRect &available)
+{
+    // A form drawn for smaller fonts may be narrower than its docks need. (Only once shown are
+    // the layouts of tabbed docks up to date: before, their needs read smaller.)
+    const QSize wanted = window.size().expandedTo(window.minimumSizeHint());
+    // The window manager frames the window a little after it is shown: until then, allow for a
+    // title bar of the style's height.
+    QMargins frame = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        frame.setTop(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
+    const QRect fitted = fittedWindowGeometry(wanted, window.minimumSize(), available, frame);
+    if (fitted.isNull()) {
+        window.resize(wanted);
+        return;
+    }
+    window.resize(fitted.size());
+    // A window's position is that of its frame.
+    window.move(fitted.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
+void fitWindowToScreen(QWidget &window)
+{
+    if (const QScreen *screen = window.screen())
+        fitWindowIntoArea(window, screen->availableGeometry());
+}
+
 int runBrisanel(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -39,9 +95,13 @@ int runBrisanel(int argc, char **argv)
     qDebug() << "locale" << QLocale::system().name();
     QTranslator translator;
     installTranslation(translator, language);
+    QTranslator qtTranslator;
+    installQtTranslation(qtTranslator, language);
 
     MainWindow window;
     window.show();
+    // No window geometry is kept between runs: every start is a first one.
+    fitWindowToScreen(window);
     return app.exec();
 }
 

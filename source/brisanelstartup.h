@@ -6,6 +6,10 @@
 
 class QTranslator;
 class QMessageLogContext;
+class QMargins;
+class QRect;
+class QSize;
+class QWidget;
 
 // The debug log of an earlier run, removed at start.
 extern const QString debugLogFileName;
@@ -16,6 +20,23 @@ QString systemLanguage();
 // For any language but "fr": loads "brisanel_en" from the current directory, or else from the
 // executable's directory, and installs it. False when nothing was installed.
 bool installTranslation(QTranslator &translator, const QString &language);
+
+// Qt's own translation (file dialogs, standard buttons) for the interface's language: "qtbase_fr"
+// for "fr"; nothing for the others, whose interface is English like Qt's own texts. Looked up in
+// Qt's translation folder, or else in the executable's directory. False when nothing was installed.
+bool installQtTranslation(QTranslator &translator, const QString &language);
+
+// Where a window of the given size goes so that it and its frame lie within the available area:
+// a null rectangle when it fits as it is (the window manager places it); otherwise its client
+// area (frame excluded), no larger than the area allows but never below the minimum size,
+// centred on the area and never above or left of it.
+QRect fittedWindowGeometry(const QSize &size, const QSize &minimum, const QRect &available,
+                           const QMargins &frame);
+// Gives a window just shown the size its contents need, at least its own, and fits it into the
+// available area as above.
+void fitWindowIntoArea(QWidget &window, const QRect &available);
+// The same within the available area of the window's screen.
+void fitWindowToScreen(QWidget &window);
 
 // The whole program: application, debug log, translation, main window, event loop.
 int runBrisanel(int argc, char **argv);

@@ -14,6 +14,15 @@
 #include "scripttext.h"
 #include "sqlmgr.h"
 
+namespace {
+
+// The NAV table's columns, in table order.
+namespace NavColumn {
+enum { tile, ukey, iden, name, nfrq, nmdv, nsvr, ctry, stat, ntyp, ncls, nuse, nlat, nlon, nalt, npow, nrgn, count };
+}
+
+} // namespace
+
 CDialogNav::CDialogNav(double lat, double lon, QWidget *parent)
     : QDialog(parent)
     , ui(new Ui_CDialogNav)
@@ -31,6 +40,9 @@ CDialogNav::CDialogNav(double lat, double lon, QWidget *parent)
     prepare();
     connect(ui->buttonGroup, &QButtonGroup::idClicked, this, &CDialogNav::updateButton);
     m_ready = true;
+    // Nothing may be saved without a key, and the key rule runs only on the
+    // user's changes.
+    applyKeyRule(ui->leIden->text(), false);
 }
 
 CDialogNav::CDialogNav(QSqlQuery query, QWidget *parent)
@@ -45,6 +57,9 @@ CDialogNav::CDialogNav(QSqlQuery query, QWidget *parent)
     prepare();
     setData(query);
     connect(ui->buttonGroup, &QButtonGroup::idClicked, this, &CDialogNav::updateButton);
+    // A radio button clicked again counts as the user's choice of its code.
+    for (QRadioButton *button : {ui->rbHigh, ui->rbLow, ui->rbBoth, ui->rbTerm, ui->rbRnav})
+        connect(button, &QAbstractButton::clicked, this, [this] { m_opened.touch(NavColumn::nuse); });
     m_ready = true;
 }
 
@@ -118,6 +133,9 @@ void CDialogNav::setData(QSqlQuery qry)
     m_record.nalt = qry.value(14).toInt();
     m_record.npow = qry.value(15).toDouble();
     m_record.nrgn = qry.value(16).toDouble();
+
+    m_opened.read(qry, NavColumn::count);
+    m_opened.setShown(shownValues());
 }
 
 int CDialogNav::navKeyType()
@@ -174,9 +192,14 @@ void CDialogNav::on_leIden_textEdited(QString arg1)
 {
     if (!m_ready)
         return;
-    const QString ident = arg1.toUpper();
+    applyKeyRule(arg1, true);
+}
+
+void CDialogNav::applyKeyRule(const QString &typed, bool ask)
+{
+    const QString ident = typed.toUpper();
     ui->leIden->setText(ident);
-    const QString prefix = ui->cbCtry->currentText() + QString::number(navKeyType()) + ident;
+    const QString prefix = m_opened.listed(ui->cbCtry, NavColumn::ctry) + QString::number(navKeyType()) + ident;
 
     // The numbers already used after this prefix (exact, case-sensitive:
     // LIKE would fold case and read "_" and "%" in the ident as wildcards).
@@ -197,7 +220,7 @@ void CDialogNav::on_leIden_textEdited(QString arg1)
             used.insert(number);
     }
 
-    if (!used.isEmpty()) {
+    if (ask && !used.isEmpty()) {
         const QMessageBox::StandardButton answer = QMessageBox::question(
             this, tr("Nouveau NAVAID"), tr("Le navaid %1 existe déja.\nVoulez vous continuer ?").arg(ident),
             QMessageBox::Yes | QMessageBox::No);
@@ -217,6 +240,7 @@ void CDialogNav::on_cbCtry_currentIndexChanged(int)
 
 void CDialogNav::updateButton(int)
 {
+    m_opened.touch(NavColumn::ntyp);
     on_leIden_textEdited(ui->leIden->text());
 }
 
@@ -228,25 +252,35 @@ bool CDialogNav::eventFilter(QObject *object, QEvent *event)
     return true;
 }
 
+QStringList CDialogNav::shownValues() const
+{
+    const QString hidden;
+    return QStringList{ui->leTile->text(), ui->leUkey->text(), ui->leIden->text(), ui->leName->text(),
+                       QString::number(ui->sbFreq->value(), 'g', 17), hidden, hidden, ui->cbCtry->currentText(),
+                       hidden, QString::number(typeCode()), hidden, QString::number(usageCode()),
+                       ui->sbLat->text(), ui->sbLon->text(), hidden, hidden, hidden};
+}
+
 QStringList CDialogNav::rowValues(int ntyp, int nuse) const
 {
-    return QStringList{editorText(ui->leTile->text()),
-                       editorText(ui->leUkey->text()),
-                       editorText(ui->leIden->text()),
-                       editorText(ui->leName->text()),
-                       editorNumber(ui->sbFreq->value()),
-                       editorNumber(m_record.nmdv),
-                       editorNumber(m_record.nsvr),
-                       editorText(ui->cbCtry->currentText()),
-                       editorText(m_record.stat),
-                       QString::number(ntyp),
-                       QString::number(m_record.ncls),
-                       QString::number(nuse),
-                       editorText(ui->sbLat->text()),
-                       editorText(ui->sbLon->text()),
-                       QString::number(m_record.nalt),
-                       editorNumber(m_record.npow),
-                       editorNumber(m_record.nrgn)};
+    const QStringList edited{editorText(ui->leTile->text()),
+                             editorText(ui->leUkey->text()),
+                             editorText(ui->leIden->text()),
+                             editorText(ui->leName->text()),
+                             editorNumber(ui->sbFreq->value()),
+                             editorNumber(m_record.nmdv),
+                             editorNumber(m_record.nsvr),
+                             editorText(m_opened.listed(ui->cbCtry, NavColumn::ctry)),
+                             editorText(m_record.stat),
+                             QString::number(ntyp),
+                             QString::number(m_record.ncls),
+                             QString::number(nuse),
+                             editorText(ui->sbLat->text()),
+                             editorText(ui->sbLon->text()),
+                             QString::number(m_record.nalt),
+                             editorNumber(m_record.npow),
+                             editorNumber(m_record.nrgn)};
+    return m_opened.merge(edited, shownValues());
 }
 
 void CDialogNav::on_pbOK_clicked()
@@ -254,7 +288,6 @@ void CDialogNav::on_pbOK_clicked()
     const int ntyp = typeCode();
     const int nuse = usageCode();
     const double f = ui->sbFreq->value();
-    const QString name = ui->leName->text();
 
     if (isNdbType()) {
         if (!(f >= 180 && f < 1750)) {
@@ -269,15 +302,27 @@ void CDialogNav::on_pbOK_clicked()
     }
 
     EditedRow row;
-    row.name = name;
     row.values = rowValues(ntyp, nuse);
+    row.name = row.values.at(NavColumn::name);
     row.updateDb = ui->cbUpdateDB->isChecked();
     row.saveCsv = ui->cbSaveCSV->isChecked();
     row.connection = m_settings->dbGEN;
     row.statement = QStringLiteral("REPLACE INTO NAV VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     row.recordPrefix = QStringLiteral("GEN;NAV;+;");
+    row.keyColumn = NavColumn::ukey;
+    row.latColumn = NavColumn::nlat;
+    row.lonColumn = NavColumn::nlon;
+    row.textFields = {{NavColumn::ukey, ui->label->text()},
+                      {NavColumn::iden, ui->label_31->text()},
+                      {NavColumn::name, ui->label_30->text()},
+                      {NavColumn::ctry, ui->label_27->text()}};
     row.dbTitle = tr("Nouveau NAVAID");
     row.dbDoneText = tr("%1 a été modifié/ajouté à la base GEN.db");
+    row.dbFailedText = tr("%1 n'a pas été modifié/ajouté à la base GEN.db");
+    row.fieldRefusedText = tr("Le champ %1 ne peut pas contenir de \";\" ni de retour à la ligne.");
+    row.emptyKeyText = tr("La clé unique est vide.");
+    row.positionText = tr("La position n'est pas valable : la latitude doit être comprise entre -90° et 90°, "
+                          "la longitude entre -180° et 180°.");
     row.exportTitle = tr("Nouveau NAVAID: export");
     row.unwritableText = tr("Le fichier d'export pour %1 ne peut pas être enregistré:\n"
                             "une valeur contient un \";\" ou un retour à la ligne.");
@@ -299,7 +344,8 @@ void CDialogNav::on_pbCancel_clicked()
 
 bool CDialogNav::writeCsvAdd(int ntyp, int nuse)
 {
-    return writeAdditionRecord(ui->leName->text(), QStringLiteral("GEN;NAV;+;"), rowValues(ntyp, nuse));
+    const QStringList values = rowValues(ntyp, nuse);
+    return writeAdditionRecord(values.at(NavColumn::name), QStringLiteral("GEN;NAV;+;"), values);
 }
 
 QString CDialogNav::markerScript(int ntyp, int nuse) const

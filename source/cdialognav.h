@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "editorcommon.h"
+
 class CNavGlobalVar;
 class QSqlQueryModel;
 class Ui_CDialogNav;
@@ -34,9 +36,11 @@ struct NavRecord
 
 // Modal editor of one navaid of the GEN database: a new one at a map
 // position, or an existing row. The key follows from country, type digit
-// and ident with a number that names no existing key. OK checks the
-// frequency against the type, replaces the row, writes the addition export
-// record when asked, leaves the marker script in m_script and ends Accepted.
+// and ident with a number that names no existing key; a new navaid has its
+// key from the start. OK checks the frequency against the type, replaces the
+// row, writes the addition export record when asked, leaves the marker
+// script in m_script and ends Accepted. Whatever the user leaves alone in an
+// opened row is written back exactly as it was read.
 class CDialogNav : public QDialog
 {
     Q_OBJECT
@@ -80,11 +84,16 @@ private:
     int typeCode() const;
     int usageCode() const;
     bool isNdbType() const;
+    QStringList shownValues() const;
+    // The key rule on typed as the ident; without ask, a taken prefix takes
+    // its next free number without the question.
+    void applyKeyRule(const QString &typed, bool ask);
     QString markerScript(int ntyp, int nuse) const;
 
     CNavGlobalVar *m_settings = nullptr;
     QSqlQueryModel *m_countryModel = nullptr;
     NavRecord m_record;
+    OpenedRow m_opened;
     double m_lat = 0;
     double m_lon = 0;
     bool m_ready = false;

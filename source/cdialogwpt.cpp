@@ -1,6 +1,7 @@
 #include "cdialogwpt.h"
 #include "ui_cdialogwpt.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
@@ -10,6 +11,15 @@
 #include "editorcommon.h"
 #include "geo.h"
 #include "scripttext.h"
+
+namespace {
+
+// The WPT table's columns, in table order.
+namespace WptColumn {
+enum { tile, iden, ukey, name, ctry, stat, wloc, wtyp, wuse, wlat, wlon, walt, wmag, wbrg, wdis, wnav, count };
+}
+
+} // namespace
 
 CDialogWpt::CDialogWpt(double lat, double lon, QWidget *parent)
     : QDialog(parent)
@@ -35,6 +45,11 @@ CDialogWpt::CDialogWpt(QSqlQuery query, QWidget *parent)
     ui->sbLon->installEventFilter(this);
     prepare();
     setData(query);
+    // A radio button clicked again counts as the user's choice of its code.
+    for (QAbstractButton *button : ui->gbType->findChildren<QAbstractButton *>())
+        connect(button, &QAbstractButton::clicked, this, [this] { m_opened.touch(WptColumn::wtyp); });
+    for (QAbstractButton *button : ui->gbUsage->findChildren<QAbstractButton *>())
+        connect(button, &QAbstractButton::clicked, this, [this] { m_opened.touch(WptColumn::wuse); });
 }
 
 CDialogWpt::~CDialogWpt()
@@ -106,6 +121,9 @@ void CDialogWpt::setData(QSqlQuery qry)
     m_record.wbrg = qry.value(13).toDouble();
     m_record.wdis = qry.value(14).toDouble();
     m_record.wnav = editorText(qry.value(15).toString());
+
+    m_opened.read(qry, WptColumn::count);
+    m_opened.setShown(shownValues());
 }
 
 void CDialogWpt::on_leName_textEdited(QString arg1)
@@ -115,7 +133,7 @@ void CDialogWpt::on_leName_textEdited(QString arg1)
     const QString name = arg1.toUpper();
     ui->leName->setText(name);
     ui->leIden->setText(name.left(4));
-    ui->leUkey->setText(name.left(5) + ui->cbCtry->currentText());
+    ui->leUkey->setText(name.left(5) + m_opened.listed(ui->cbCtry, WptColumn::ctry));
 }
 
 void CDialogWpt::on_cbCtry_currentIndexChanged(int)
@@ -124,7 +142,7 @@ void CDialogWpt::on_cbCtry_currentIndexChanged(int)
         return;
     QString key = ui->leUkey->text();
     key.chop(2);
-    ui->leUkey->setText(key + ui->cbCtry->currentText());
+    ui->leUkey->setText(key + m_opened.listed(ui->cbCtry, WptColumn::ctry));
 }
 
 bool CDialogWpt::eventFilter(QObject *object, QEvent *event)
@@ -166,42 +184,67 @@ int CDialogWpt::usageCode() const
     return 1;
 }
 
+QStringList CDialogWpt::shownValues() const
+{
+    const QString hidden;
+    return QStringList{ui->leTile->text(), ui->leIden->text(), ui->leUkey->text(), ui->leName->text(),
+                       ui->cbCtry->currentText(), hidden, hidden, QString::number(typeCode()),
+                       QString::number(usageCode()), ui->sbLat->text(), ui->sbLon->text(), hidden, hidden,
+                       hidden, hidden, hidden};
+}
+
 QStringList CDialogWpt::rowValues(int wtyp, int wuse) const
 {
-    return QStringList{editorText(ui->leTile->text()),
-                       editorText(ui->leIden->text()),
-                       editorText(ui->leUkey->text()),
-                       editorText(ui->leName->text()),
-                       editorText(ui->cbCtry->currentText()),
-                       editorText(m_record.stat),
-                       QString::number(m_record.wloc),
-                       QString::number(wtyp),
-                       QString::number(wuse),
-                       editorText(ui->sbLat->text()),
-                       editorText(ui->sbLon->text()),
-                       editorNumber(m_record.walt),
-                       editorNumber(m_record.wmag),
-                       editorNumber(m_record.wbrg),
-                       editorNumber(m_record.wdis),
-                       editorText(m_record.wnav)};
+    const QStringList edited{editorText(ui->leTile->text()),
+                             editorText(ui->leIden->text()),
+                             editorText(ui->leUkey->text()),
+                             editorText(ui->leName->text()),
+                             editorText(m_opened.listed(ui->cbCtry, WptColumn::ctry)),
+                             editorText(m_record.stat),
+                             QString::number(m_record.wloc),
+                             QString::number(wtyp),
+                             QString::number(wuse),
+                             editorText(ui->sbLat->text()),
+                             editorText(ui->sbLon->text()),
+                             editorNumber(m_record.walt),
+                             editorNumber(m_record.wmag),
+                             editorNumber(m_record.wbrg),
+                             editorNumber(m_record.wdis),
+                             editorText(m_record.wnav)};
+    return m_opened.merge(edited, shownValues());
 }
 
 void CDialogWpt::on_pbOK_clicked()
 {
     const int wtyp = typeCode();
     const int wuse = usageCode();
-    const QString name = ui->leName->text();
 
     EditedRow row;
-    row.name = name;
     row.values = rowValues(wtyp, wuse);
+    row.name = row.values.at(WptColumn::name);
     row.updateDb = ui->cbUpdateDB->isChecked();
     row.saveCsv = ui->cbSaveCSV->isChecked();
     row.connection = m_settings->dbWPT;
     row.statement = QStringLiteral("REPLACE INTO WPT VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     row.recordPrefix = QStringLiteral("WPT;WPT;+;");
+    row.keyColumn = WptColumn::ukey;
+    row.latColumn = WptColumn::wlat;
+    row.lonColumn = WptColumn::wlon;
+    row.textFields = {{WptColumn::iden, ui->label_5->text()},
+                      {WptColumn::ukey, ui->label->text()},
+                      {WptColumn::name, ui->label_18->text()},
+                      {WptColumn::ctry, ui->label_19->text()}};
+    row.existsStatement = QStringLiteral("SELECT ukey FROM WPT WHERE ukey = ?");
+    row.opened = m_opened.isOpen();
+    row.openedKey = m_opened.stored(WptColumn::ukey);
     row.dbTitle = tr("Nouveau WAYPOINT");
     row.dbDoneText = tr("%1 a été modifié/ajouté à la base WPT.db");
+    row.dbFailedText = tr("%1 n'a pas été modifié/ajouté à la base WPT.db");
+    row.fieldRefusedText = tr("Le champ %1 ne peut pas contenir de \";\" ni de retour à la ligne.");
+    row.emptyKeyText = tr("La clé unique est vide.");
+    row.positionText = tr("La position n'est pas valable : la latitude doit être comprise entre -90° et 90°, "
+                          "la longitude entre -180° et 180°.");
+    row.existsText = tr("Le waypoint %1 existe déja.\nVoulez vous continuer ?");
     row.exportTitle = tr("Nouveau WAYPOINT: export");
     row.unwritableText = tr("Le fichier d'export pour %1 ne peut pas être enregistré:\n"
                             "une valeur contient un \";\" ou un retour à la ligne.");
@@ -223,7 +266,8 @@ void CDialogWpt::on_pbCancel_clicked()
 
 bool CDialogWpt::writeCsvAdd(int wtyp, int wuse)
 {
-    return writeAdditionRecord(ui->leName->text(), QStringLiteral("WPT;WPT;+;"), rowValues(wtyp, wuse));
+    const QStringList values = rowValues(wtyp, wuse);
+    return writeAdditionRecord(values.at(WptColumn::name), QStringLiteral("WPT;WPT;+;"), values);
 }
 
 QString CDialogWpt::markerScript(int wuse) const

@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include "editorcommon.h"
+
 class CNavGlobalVar;
 class QSqlQueryModel;
 class Ui_CDialogWpt;
@@ -34,7 +36,8 @@ struct WptRecord
 // position, or an existing row. OK replaces the row, writes the addition
 // export record when asked, leaves the page's marker script in m_script and
 // ends Accepted. Nine columns live in the form; the seven the form does not
-// show stay in m_record and are written back unchanged.
+// show stay in m_record. Whatever the user leaves alone in an opened row is
+// written back exactly as it was read.
 class CDialogWpt : public QDialog
 {
     Q_OBJECT
@@ -68,11 +71,13 @@ private:
     void prepare();
     int typeCode() const;
     int usageCode() const;
+    QStringList shownValues() const;
     QString markerScript(int wuse) const;
 
     CNavGlobalVar *m_settings = nullptr;
     QSqlQueryModel *m_countryModel = nullptr;
     WptRecord m_record;
+    OpenedRow m_opened;
     bool m_loading = false;
     Ui_CDialogWpt *ui;
 };

@@ -3,12 +3,15 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileDialog>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "aircraftrecord.h"
 #include "cplanenvironment.h"
@@ -16,6 +19,7 @@
 #include "geo.h"
 #include "planfiles.h"
 #include "planlegs.h"
+#include "textdecoding.h"
 
 CFlightPlan::CFlightPlan(QTableWidget *grid, int, CPlanEnvironment *environment)
     : m_version(0)
@@ -92,6 +96,16 @@ void CFlightPlan::clear()
     m_points.clear();
 }
 
+void CFlightPlan::clearFound()
+{
+    m_found.clear();
+    QSet<const CFpWaypoint *> held(m_points.cbegin(), m_points.cend());
+    held.insert(m_current);
+    m_owned.erase(std::remove_if(m_owned.begin(), m_owned.end(),
+                                 [&held](const std::unique_ptr<CFpWaypoint> &p) { return !held.contains(p.get()); }),
+                  m_owned.end());
+}
+
 QString CFlightPlan::simulatorFile(const QString &folder, const QString &fileName) const
 {
     if (m_settings->simulatorDir().isEmpty() || !isSingleFileName(fileName)) {
@@ -118,7 +132,9 @@ void CFlightPlan::buildFplText()
 
 bool CFlightPlan::saveFpl(const QString &fileName)
 {
-    ++m_version;
+    // A plan read with the highest version keeps it rather than overflow.
+    if (m_version < std::numeric_limits<int>::max())
+        ++m_version;
     buildFplText();
     const QString path = simulatorFile(QStringLiteral("Flightplan"), fileName);
     return !path.isEmpty() && writeTextPieces(path, m_lines);
@@ -126,21 +142,29 @@ bool CFlightPlan::saveFpl(const QString &fileName)
 
 bool CFlightPlan::readFplFile(const QString &path)
 {
+    m_lastRead = FplReadNotes();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QTextStream in(&file);
+    const QByteArray bytes = file.readAll();
+    const TextEncoding encoding = detectTextEncoding(bytes);
+    m_lastRead.windows1252 = encoding == TextEncoding::Windows1252;
+    QString text = decodeText(bytes, encoding);
+    QTextStream in(&text, QIODevice::ReadOnly);
     const FplContent content = readFplText(in, [this] { return newPoint(); });
     if (content.hasVersion)
         m_version = content.version;
     m_points += content.points;
-    m_wptCounter += content.points.size();
+    m_lastRead.leftOut = content.leftOut;
+    // Every point read uses up a number, also one left out.
+    m_wptCounter += content.points.size() + content.leftOut;
     m_current = content.points.isEmpty() ? nullptr : content.points.last();
     return true;
 }
 
 QString CFlightPlan::loadFpl()
 {
+    m_lastRead = FplReadNotes();
     const QString path = QFileDialog::getOpenFileName(nullptr, QObject::tr("Ouvrir un plan de vol existant"),
                                                       flightplanDir(),
                                                       QObject::tr("Fichier plan de vol (*.fpl)"));

@@ -15,8 +15,8 @@ class QTableWidget;
 struct AircraftRecord;
 
 // The flight plan being edited: its points, the last search's results, the start
-// situation and the grid that shows the plan. Every point it makes stays alive as long
-// as the plan, so the found list and the plan can share them.
+// situation and the grid that shows the plan. The plan owns every point it makes; each
+// row of the plan holds a point of its own, never one of the found list's.
 class CFlightPlan
 {
 public:
@@ -35,6 +35,8 @@ public:
     QString mapScript() const;
     QString refresh();
     void clear();
+    // Empties the found list and releases every point that the plan does not hold.
+    void clearFound();
 
     // Start situation.
     CFpWaypoint startPosition(const QString &airportKey);
@@ -47,6 +49,13 @@ public:
     bool saveFpl(const QString &fileName);
     // Appends the points of a flight-plan file; false when it cannot be opened.
     bool readFplFile(const QString &path);
+    // What the last read of a flight-plan file could not take as it stood.
+    struct FplReadNotes
+    {
+        int leftOut = 0;           // points whose position names no place
+        bool windows1252 = false;  // not UTF-8: decoded as Windows-1252
+    };
+    FplReadNotes m_lastRead;
 
     // Files and folders of the simulator that the plan reads and writes.
     QString flightplanDir() const;

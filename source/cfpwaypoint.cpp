@@ -3,6 +3,21 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <atomic>
+
+namespace {
+std::atomic<int> liveRecords{0};
+}
+
+CFpWaypoint::LiveRecord::LiveRecord() { ++liveRecords; }
+CFpWaypoint::LiveRecord::LiveRecord(const LiveRecord &) { ++liveRecords; }
+CFpWaypoint::LiveRecord::~LiveRecord() { --liveRecords; }
+
+int CFpWaypoint::liveCount()
+{
+    return liveRecords;
+}
+
 CFpWaypoint::CFpWaypoint()
 {
     clear();

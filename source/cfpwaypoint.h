@@ -18,7 +18,7 @@ enum {
 }
 namespace NavCol { enum { ukey = 1, iden = 2, name = 3, nfrq = 4, ctry = 7, ntyp = 9, nlat = 12, nlon = 13, nalt = 14 }; }
 namespace WptCol { enum { iden = 1, ukey = 2, name = 3, ctry = 4, wlat = 9, wlon = 10 }; }
-namespace SidStarCol { enum { strm = 3, sqnm = 4, styp = 5, swid = 6, swpt = 7, slat = 9, slon = 10 }; }
+namespace SidStarCol { enum { sapt = 2, strm = 3, sqnm = 4, styp = 5, swid = 6, swpt = 7, slat = 9, slon = 10 }; }
 
 // One point of a flight plan, a search result, a procedure point or the start situation.
 // Positions are arc-seconds (north and east positive), altitudes feet, speeds knots.
@@ -60,7 +60,20 @@ public:
     double frequency;
     QString country;
 
+    // Records alive in the process: what a search keeps shows here.
+    static int liveCount();
+
 private:
+    // Counts itself in and out; copies count as records of their own.
+    struct LiveRecord
+    {
+        LiveRecord();
+        LiveRecord(const LiveRecord &);
+        LiveRecord &operator=(const LiveRecord &) = default;
+        ~LiveRecord();
+    };
+    LiveRecord m_live;
+
     // Both ends of a runway row have the same layout at other positions.
     void loadRunwayEnd(const QSqlQuery &q, int idCol, int latCol, int lonCol, int elevCol, int headingCol);
 };

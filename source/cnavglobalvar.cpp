@@ -1,7 +1,14 @@
 #include "cnavglobalvar.h"
 
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QSettings>
+#include <QTemporaryDir>
+
+#include "savefile.h"
 
 const QString CNavGlobalVar::settingsFileName = QStringLiteral("brisanel.ini");
 CNavGlobalVar *CNavGlobalVar::s_instance = nullptr;
@@ -29,6 +36,67 @@ const LayerKey layerKeys[] = {
     {"view/showBoundary", &CNavGlobalVar::m_showBoundary},
     {"view/showDock", &CNavGlobalVar::m_showDock},
 };
+
+// Read back, numbers and switches come as text.
+bool sameSetting(const QVariant &written, const QVariant &read)
+{
+    return written.userType() == read.userType() ? written == read : written.toString() == read.toString();
+}
+
+// Writes values into the settings file at path, keeping its other keys.
+// QSettings alone does not notice a write that fails when it closes its file
+// (a full disk): it reports success and leaves the file cut short. So the
+// settings go to a scratch file first, are read back, and only then replace
+// the settings file, whole. They are read back under another name: QSettings
+// keeps what it wrote in memory and would not read that file again.
+bool writeSettingsWhole(const QString &path, const QVariantMap &values, QString *error)
+{
+    const QTemporaryDir scratch(QDir::temp().filePath(QStringLiteral("brisanel-XXXXXX")));
+    if (!scratch.isValid()) {
+        *error = scratch.errorString();
+        return false;
+    }
+    const QString writtenPath = scratch.filePath(QStringLiteral("written.ini"));
+    const QString checkPath = scratch.filePath(QStringLiteral("check.ini"));
+
+    QVariantMap expected;
+    {
+        const QSettings old(path, QSettings::IniFormat);
+        for (const QString &key : old.allKeys())
+            expected.insert(key, old.value(key));
+    }
+    for (auto it = values.begin(); it != values.end(); ++it)
+        expected.insert(it.key(), it.value());
+    {
+        QSettings next(writtenPath, QSettings::IniFormat);
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            next.setValue(it.key(), it.value());
+        next.sync();
+        if (next.status() != QSettings::NoError) {
+            *error = QStringLiteral("cannot write %1").arg(writtenPath);
+            return false;
+        }
+    }
+    QFile written(writtenPath);
+    if (!written.open(QIODevice::ReadOnly)) {
+        *error = written.errorString();
+        return false;
+    }
+    const QByteArray bytes = written.readAll();
+    if (!writeWholeFile(checkPath, bytes, error))
+        return false;
+    {
+        const QSettings check(checkPath, QSettings::IniFormat);
+        bool whole = check.status() == QSettings::NoError && check.allKeys().size() == expected.size();
+        for (auto it = expected.begin(); whole && it != expected.end(); ++it)
+            whole = sameSetting(it.value(), check.value(it.key()));
+        if (!whole) {
+            *error = QStringLiteral("the settings did not read back whole");
+            return false;
+        }
+    }
+    return writeWholeFile(path, bytes, error);
+}
 
 } // namespace
 
@@ -91,13 +159,26 @@ void CNavGlobalVar::readSettingsFile()
 
 void CNavGlobalVar::writeSettingsFile()
 {
-    QSettings settings(settingsFileName, QSettings::IniFormat);
+    QVariantMap values;
     for (const LayerKey &layer : layerKeys)
-        settings.setValue(QLatin1String(layer.key), this->*layer.flag);
-    settings.setValue(QStringLiteral("view/zoom"), m_zoom);
-    settings.setValue(QStringLiteral("view/mapCenter"), m_mapCenter);
-    settings.setValue(QStringLiteral("directory/dirWork"), m_workDirText);
-    settings.setValue(QStringLiteral("view/route"), m_route);
-    settings.setValue(QStringLiteral("trace/intervale"), m_traceInterval);
-    settings.sync();
+        values.insert(QLatin1String(layer.key), this->*layer.flag);
+    values.insert(QStringLiteral("view/zoom"), m_zoom);
+    values.insert(QStringLiteral("view/mapCenter"), m_mapCenter);
+    values.insert(QStringLiteral("directory/dirWork"), m_workDirText);
+    values.insert(QStringLiteral("view/route"), m_route);
+    values.insert(QStringLiteral("trace/intervale"), m_traceInterval);
+
+    QString error;
+    if (writeSettingsWhole(settingsFileName, values, &error))
+        return;
+    const QString path = QDir::toNativeSeparators(QFileInfo(settingsFileName).absoluteFilePath());
+    qWarning().noquote() << Q_FUNC_INFO << path << error;
+    // Also released where there is no widget application (tools, tests).
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        QMessageBox::warning(nullptr, QCoreApplication::translate("CNavGlobalVar", "Enregistrement des paramètres"),
+                             QCoreApplication::translate("CNavGlobalVar",
+                                                         "Le fichier %1 n'a pas pu être enregistré : les paramètres "
+                                                         "de cette session sont perdus.")
+                                 .arg(path),
+                             QMessageBox::Ok);
 }

@@ -19,11 +19,11 @@ QString textAt(const QByteArray &bytes, int offset, int width)
     return QString::fromUtf8(bytes.constData() + offset, width);
 }
 
-QString entryText(QByteArray data)
+// Every byte read is decoded: QString::fromUtf8(QByteArray) would stop at a zero byte.
+QString entryText(const QByteArray &data)
 {
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    return QString::fromUtf8(data);
+    const int skip = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    return QString::fromUtf8(data.constData() + skip, data.size() - skip);
 }
 
 } // namespace

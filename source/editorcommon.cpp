@@ -1,14 +1,19 @@
 #include "editorcommon.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QVariant>
+
+#include <cmath>
 
 #include "cdialoglatlon.h"
 #include "cnavglobalvar.h"
 #include "exportrecord.h"
+#include "geo.h"
 #include "sqlmgr.h"
 
 QString editorNumber(double value)
@@ -23,13 +28,34 @@ QString editorText(const QString &s)
 
 void editPosition(QLineEdit *lat, QLineEdit *lon, QLineEdit *tile)
 {
+    bool latIsNumber = false;
+    bool lonIsNumber = false;
+    const double latArcsec = lat->text().toDouble(&latIsNumber);
+    const double lonArcsec = lon->text().toDouble(&lonIsNumber);
     CDialogLatLon position(nullptr);
-    position.setLatLon(lat->text().toDouble(), lon->text().toDouble());
-    if (position.exec() == QDialog::Accepted) {
+    position.setLatLon(latArcsec, lonArcsec);
+    if (position.exec() != QDialog::Accepted)
+        return;
+    // A stored position may be more precise than the 2 decimals of an entry.
+    const bool latMoved = !latIsNumber || position.m_lat != latArcsec;
+    const bool lonMoved = !lonIsNumber || position.m_lon != lonArcsec;
+    if (!latMoved && !lonMoved)
+        return;
+    if (latMoved)
         lat->setText(QString::number(position.m_lat, 'f', 2));
+    if (lonMoved)
         lon->setText(QString::number(position.m_lon, 'f', 2));
-        tile->setText(QString::number(CNavGlobalVar::instance()->globeTileKey(position.m_lat, position.m_lon)));
-    }
+    tile->setText(QString::number(CNavGlobalVar::instance()->globeTileKey(position.m_lat, position.m_lon)));
+}
+
+bool editorPositionValid(const QString &latArcsec, const QString &lonArcsec)
+{
+    bool latIsNumber = false;
+    bool lonIsNumber = false;
+    const double lat = latArcsec.toDouble(&latIsNumber);
+    const double lon = lonArcsec.toDouble(&lonIsNumber);
+    return latIsNumber && lonIsNumber && std::isfinite(lat) && std::isfinite(lon)
+        && std::fabs(lat) <= kArcsecPerHalfTurn / 2 && lon >= -kArcsecPerHalfTurn && lon <= kArcsecPerTurn;
 }
 
 bool writeAdditionRecord(const QString &name, const QString &recordPrefix, const QStringList &values)
@@ -39,22 +65,85 @@ bool writeAdditionRecord(const QString &name, const QString &recordPrefix, const
     return writeExportRecord(name, recordPrefix + values.join(QLatin1Char(';')));
 }
 
+void OpenedRow::read(const QSqlQuery &q, int columns)
+{
+    m_stored.clear();
+    for (int i = 0; i < columns; ++i)
+        m_stored << editorText(q.value(i).toString());
+}
+
+QStringList OpenedRow::merge(const QStringList &edited, const QStringList &shownNow) const
+{
+    if (!isOpen())
+        return edited;
+    QStringList values = edited;
+    for (int i = 0; i < values.size(); ++i) {
+        if (!m_touched.contains(i) && i < m_shown.size() && i < shownNow.size() && shownNow.at(i) == m_shown.at(i))
+            values[i] = m_stored.value(i);
+    }
+    return values;
+}
+
+QString OpenedRow::listed(const QComboBox *list, int column) const
+{
+    if (list->currentIndex() < 0 && isOpen())
+        return stored(column);
+    return list->currentText();
+}
+
+namespace {
+
+bool refuse(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+    return false;
+}
+
+bool notSaved(QWidget *parent, const EditedRow &row, QSqlQuery &failed)
+{
+    CNavGlobalVar::instance()->sqlMgr->showError(failed);
+    return refuse(parent, row.dbTitle, row.dbFailedText.arg(row.name));
+}
+
+} // namespace
+
 bool saveEditedRow(QWidget *parent, const EditedRow &row)
 {
-    if (row.saveCsv && !recordFieldsWritable(row.values)) {
-        QMessageBox::warning(parent, row.exportTitle, row.unwritableText.arg(row.name), QMessageBox::Ok);
-        return false;
+    // A stored ";" would make every later export of the table refuse the row.
+    for (const auto &field : row.textFields) {
+        if (!recordFieldsWritable(QStringList{row.values.value(field.first)}))
+            return refuse(parent, row.dbTitle, row.fieldRefusedText.arg(field.second));
+    }
+    const QString key = row.values.value(row.keyColumn);
+    if (key.trimmed().isEmpty())
+        return refuse(parent, row.dbTitle, row.emptyKeyText);
+    if (!editorPositionValid(row.values.value(row.latColumn), row.values.value(row.lonColumn)))
+        return refuse(parent, row.dbTitle, row.positionText);
+    if (row.saveCsv && !recordFieldsWritable(row.values))
+        return refuse(parent, row.exportTitle, row.unwritableText.arg(row.name));
+
+    const QSqlDatabase db = QSqlDatabase::database(row.connection);
+    if (row.updateDb && !row.existsStatement.isEmpty() && !(row.opened && key == row.openedKey)) {
+        // REPLACE would silently remove the row that holds the key now.
+        QSqlQuery exists(db);
+        exists.prepare(row.existsStatement);
+        exists.addBindValue(key);
+        if (!exists.exec())
+            return notSaved(parent, row, exists);
+        if (exists.next()
+            && QMessageBox::question(parent, row.dbTitle, row.existsText.arg(key), QMessageBox::Yes | QMessageBox::No)
+                != QMessageBox::Yes)
+            return false;
     }
 
     if (row.updateDb) {
-        QSqlQuery query(QSqlDatabase::database(row.connection));
+        QSqlQuery query(db);
         query.prepare(row.statement);
         for (const QString &value : row.values)
             query.addBindValue(value);
-        if (query.exec())
-            QMessageBox::information(parent, row.dbTitle, row.dbDoneText.arg(row.name), QMessageBox::Ok);
-        else
-            CNavGlobalVar::instance()->sqlMgr->showError(query);
+        if (!query.exec())
+            return notSaved(parent, row, query);
+        QMessageBox::information(parent, row.dbTitle, row.dbDoneText.arg(row.name), QMessageBox::Ok);
     }
 
     if (row.saveCsv) {

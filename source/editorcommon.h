@@ -1,10 +1,15 @@
 #ifndef EDITORCOMMON_H
 #define EDITORCOMMON_H
 
+#include <QList>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
 class QLineEdit;
+class QSqlQuery;
 class QWidget;
 
 // What the navaid and waypoint editors share.
@@ -15,17 +20,54 @@ QString editorNumber(double value);
 // A null QString binds as SQL NULL; the columns hold text.
 QString editorText(const QString &s);
 
-// Opens the position dialog on the two fields' values; on OK they take the
-// new position and tile the globe tile key of it.
+// Opens the position dialog on the two fields' values. On OK a coordinate
+// the user moved takes the new value with 2 decimals, one left alone keeps
+// its text, and tile the globe tile key of the new position.
 void editPosition(QLineEdit *lat, QLineEdit *lon, QLineEdit *tile);
+
+// A position that may be written: both texts finite numbers of arc-seconds,
+// the latitude within ±90°, the longitude within ±180° east positive or
+// within 0 to 360° as the program stores west longitudes.
+bool editorPositionValid(const QString &latArcsec, const QString &lonArcsec);
 
 // Writes recordPrefix and the values joined by ";" into the export file
 // named after name; false when a value cannot stand in a record or the file
 // could not be written.
 bool writeAdditionRecord(const QString &name, const QString &recordPrefix, const QStringList &values);
 
+// The row an editor opened. The form shows some columns rounded (positions
+// with 2 decimals, the frequency with 3) and the editor keeps others as
+// numbers: every column the user leaves as it was shown goes back exactly
+// as it was read.
+class OpenedRow
+{
+public:
+    // Every column of the row q stands on, as text (numbers in their shortest
+    // form that reads back to the same value).
+    void read(const QSqlQuery &q, int columns);
+    // What the form shows for each column once it has been filled.
+    void setShown(const QStringList &shown) { m_shown = shown; }
+    // The user acted on the column although it may show as it did (a radio
+    // button clicked again).
+    void touch(int column) { m_touched.insert(column); }
+
+    bool isOpen() const { return !m_stored.isEmpty(); }
+    QString stored(int column) const { return m_stored.value(column); }
+    // edited: the values as the form gives them; shownNow: what it shows now.
+    // For a new row, edited itself.
+    QStringList merge(const QStringList &edited, const QStringList &shownNow) const;
+    // The current text of list; while an opened row's stored value is not
+    // in it (no entry current), that value, which is kept, not dropped.
+    QString listed(const QComboBox *list, int column) const;
+
+private:
+    QStringList m_stored;
+    QStringList m_shown;
+    QSet<int> m_touched;
+};
+
 // One row as OK saves it. The texts come translated from the editor; the
-// %1 in them is the name, the %2 the export path.
+// %1 in them is the name unless said otherwise, the %2 the export path.
 struct EditedRow
 {
     QString name;
@@ -35,18 +77,38 @@ struct EditedRow
     QString connection;    // database the row is replaced in
     QString statement;     // REPLACE with one placeholder per value
     QString recordPrefix;  // "<db>;<table>;+;"
+    int keyColumn = 0;
+    int latColumn = 0;
+    int lonColumn = 0;
+    // Columns the user types, each with the label that names it.
+    QList<QPair<int, QString>> textFields;
+    // When set (a SELECT of the rows under the bound key): a key other than
+    // the opened row's that names a row already is asked about with
+    // existsText (%1 the key) before that row is replaced.
+    QString existsStatement;
+    bool opened = false;
+    QString openedKey;
+
     QString dbTitle;
     QString dbDoneText;
+    QString dbFailedText;
+    QString fieldRefusedText; // %1 the field's label
+    QString emptyKeyText;
+    QString positionText;
+    QString existsText;
     QString exportTitle;
     QString unwritableText;
     QString exportedText;
     QString exportFailedText;
 };
 
-// Refuses (warning, false) an export of values a record cannot hold, before
-// anything is written. Otherwise replaces the row when asked and reports it
-// (or shows the SQL error), writes the export record when asked and reports
-// where, and returns true.
+// Checks the row first and refuses (a warning, false) values that must not
+// be written: ";" or a line break in a typed field, an empty key, a position
+// off the globe, or, for an export, in any value. A new key that names
+// another row is asked about. Then replaces the row when asked: a failed
+// write shows the SQL error, says the change was not saved and returns
+// false, with nothing else written. Last, reports the write, writes the
+// export record when asked and reports where, and returns true.
 bool saveEditedRow(QWidget *parent, const EditedRow &row);
 
 #endif // EDITORCOMMON_H

@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QFile>
-#include <QTextStream>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextCodec>
 
 #include "filename.h"
+#include "savefile.h"
 
 namespace {
 
@@ -40,14 +42,16 @@ bool writeExportRecord(const QString &name, const QString &record, QString *path
         qWarning() << Q_FUNC_INFO << "not a file name:" << name;
         return false;
     }
-    QFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qWarning() << Q_FUNC_INFO << filePath << file.errorString();
+    // A fresh installation has no Data folder, and nothing else makes it.
+    const QString folder = QFileInfo(filePath).path();
+    if (!QDir().mkpath(folder)) {
+        qWarning() << Q_FUNC_INFO << "cannot create the folder" << folder;
         return false;
     }
-    QTextStream out(&file);
-    out << record;
-    out.flush();
-    file.close();
+    QString error;
+    if (!writeWholeFile(filePath, QTextCodec::codecForLocale()->fromUnicode(record), &error)) {
+        qWarning() << Q_FUNC_INFO << filePath << error;
+        return false;
+    }
     return true;
 }

@@ -14,9 +14,10 @@ QString exportRecordPath(const QString &name);
 bool recordFieldsWritable(const QStringList &values);
 
 // Writes record alone, without a line end, into the export file of name,
-// replacing an older file. The Data folder is not created. False, with
-// nothing written, when the file cannot be opened or name would not stay one
-// file inside the Data folder. *path receives exportRecordPath(name).
+// replacing an older file whole, and makes the Data folder when it is
+// missing. False when the folder cannot be made, the file cannot be written
+// whole (an older file then stays as it was) or name would not stay one file
+// inside the Data folder. *path receives exportRecordPath(name).
 bool writeExportRecord(const QString &name, const QString &record, QString *path = nullptr);
 
 #endif // EXPORTRECORD_H

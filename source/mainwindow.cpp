@@ -13,6 +13,10 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QWebFrame>
 
@@ -35,6 +39,33 @@ static void initIconResources()
 }
 
 namespace {
+
+// The width a cell showing only an icon takes in a view.
+int iconCellWidth(QAbstractItemView *view)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.features = QStyleOptionViewItem::HasDecoration;
+    const int side = view->iconSize().isValid() ? view->iconSize().width()
+                                                : view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    option.decorationSize = QSize(side, side);
+    return view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view).width();
+}
+
+// The widths were drawn for narrower fonts: a column grows where its label would be cut, and the
+// grid, within its maximum width, makes room for all columns and row numbers of two digits.
+void fitGridColumnsToLabels(QTableWidget *grid)
+{
+    int total = 0;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        grid->setColumnWidth(c, qMax(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)));
+        total += grid->columnWidth(c);
+    }
+    const int rowNumbers = grid->verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("99"))
+                           + 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid) + 2;
+    const int needed = total + rowNumbers + 2 * grid->frameWidth();
+    grid->setMinimumWidth(qBound(grid->minimumWidth(), needed, grid->maximumWidth()));
+}
 
 // A page answer that is a finite number, or nothing.
 bool pageNumber(const QVariant &answer, double *value)
@@ -204,7 +235,11 @@ void MainWindow::initTableHeaders()
 {
     ui->treeWFound->setHeaderLabels(QStringList() << QString() << tr("OACI") << tr("Pays") << tr("Nom")
                                                   << tr("Clé unique"));
-    const int foundWidths[] = {40, 60, 30, 130, 60};
+    int foundWidths[] = {40, 60, 30, 130, 60};
+    // A runway end sits one level below its airport, two indentation steps before its icon. A
+    // compact step keeps that icon in the first column and the columns within the dock's width.
+    ui->treeWFound->setIndentation(qMin(ui->treeWFound->indentation(), 10));
+    foundWidths[0] = qMax(foundWidths[0], 2 * ui->treeWFound->indentation() + iconCellWidth(ui->treeWFound));
     // The style's minimum section size would otherwise widen the narrow columns.
     ui->treeWFound->header()->setMinimumSectionSize(qMin(ui->treeWFound->header()->minimumSectionSize(), 30));
     for (int c = 0; c < 5; ++c)
@@ -220,6 +255,7 @@ void MainWindow::initTableHeaders()
                                               << QString() << tr("ID") << tr("Nom") << tr("Fréq.")
                                               << tr("Vitesse") << tr("Route") << tr("Dist") << tr("Durée")
                                               << tr("Temps") << tr("Altitude"));
+    fitGridColumnsToLabels(ui->fltplnGrid);
 }
 
 void MainWindow::createContextMenus()

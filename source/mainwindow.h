@@ -33,7 +33,8 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // The one way a script reaches the map page; an empty script is not run and gives 0.
+    // The one way a script reaches the map page; an empty script is not run and gives 0, and
+    // nothing is run (an invalid answer) while the page has not finished loading.
     QVariant runJavaScript(const QString &script);
 
     // The five commands that need a flight plan.
@@ -95,7 +96,7 @@ private slots:
     void receiveData(QString msg);
     void populateJavaScriptWindowObject();
     void readDataFromDB();
-    void sTraceAircraft();
+    void sTraceAircraft(const QString &script);
 
     void on_searchData_returnPressed();
     void on_btnSearchExact_clicked();
@@ -104,6 +105,7 @@ private slots:
     void on_fltplnGrid_cellClicked(int row, int column);
     void on_fltplnGrid_currentCellChanged(int currentRow, int currentColumn, int previousRow,
                                           int previousColumn);
+    void on_fltplnGrid_cellChanged(int row, int column);
     void on_btnNewFlightPlan_clicked();
     void on_btnSaveFlightPlan_clicked();
     void on_btnLoadFlightPlan_clicked();
@@ -150,6 +152,11 @@ private:
     void applyLayer(int layer);
 
     // Plan editing and SID/STAR helpers.
+    // Puts an edit still open in the plan grid into the plan, as Enter does; every plan
+    // command calls it before it reads or changes the plan.
+    void takeGridEdits();
+    // The altitude rule: row's altitude text for that point and each following one but the last.
+    bool carryAltitudeDown(int row);
     void redrawPlan();
     void insertPickedPoint(CFpWaypoint *point);
     void addProcedureToPlan(QTreeWidget *tree, bool star);

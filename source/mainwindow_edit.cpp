@@ -15,6 +15,7 @@
 
 #include "cdialognav.h"
 #include "cdialogwpt.h"
+#include "cfpwaypoint.h"
 #include "cnavglobalvar.h"
 #include "exportrecord.h"
 #include "fielddefs.h"
@@ -48,10 +49,52 @@ int deletionQuestion(const QString &mainText, const QString &info, const QString
     box.setIcon(QMessageBox::Question);
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Save | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Save);
-    box.button(QMessageBox::Ok)->setText(deleteText);
-    box.button(QMessageBox::Save)->setText(exportText);
-    box.button(QMessageBox::Cancel)->setText(cancelText);
+    // Shown as written: a single "&" would make the next letter a mnemonic.
+    auto shown = [](QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); };
+    box.button(QMessageBox::Ok)->setText(shown(deleteText));
+    box.button(QMessageBox::Save)->setText(shown(exportText));
+    box.button(QMessageBox::Cancel)->setText(shown(cancelText));
     return box.exec();
+}
+
+// A deletion by an empty key would remove every row whose key is empty.
+bool blankKeyRefused(QWidget *parent, const QString &boxTitle, const QString &shownName, const QString &key)
+{
+    if (!key.trimmed().isEmpty())
+        return false;
+    QMessageBox::information(parent, boxTitle,
+                             MainWindow::tr("La clé de %1 est vide : rien n'a été effacé.").arg(shownName),
+                             QMessageBox::Ok);
+    return true;
+}
+
+// Runs a deletion of the catalogue; true when it removed a row. A failed
+// statement has shown its SQL error; one that removed nothing says so.
+bool rowsRemoved(QWidget *parent, SqlMgr *sql, bool (SqlMgr::*remove)(QString, QSqlQuery &),
+                 const QString &connection, const QString &key, const QString &boxTitle,
+                 const QString &missingText)
+{
+    QSqlQuery deletion(QSqlDatabase::database(connection));
+    if (!(sql->*remove)(key, deletion))
+        return false;
+    if (deletion.numRowsAffected() > 0)
+        return true;
+    QMessageBox::information(parent, boxTitle, missingText, QMessageBox::Ok);
+    return false;
+}
+
+// Whether a SIDSTAR row has value in column (a column code of the field
+// dictionary). A failed lookup is reported and counts as none.
+bool sidStarRowsExist(SqlMgr *sql, const QString &connection, const QString &column, const QString &value)
+{
+    QSqlQuery q(QSqlDatabase::database(connection));
+    q.prepare(QStringLiteral("SELECT 1 FROM SIDSTAR WHERE %1 = ? LIMIT 1").arg(column));
+    q.addBindValue(value);
+    if (!q.exec()) {
+        sql->showError(q);
+        return false;
+    }
+    return q.next();
 }
 
 // A deletion record whose key is empty (or blank) would empty the whole table
@@ -161,25 +204,26 @@ void MainWindow::deleteMarkerRow(const QString &title, const MarkerDeletion &kin
     if (title.isEmpty())
         return;
     const MarkerTitle marker = splitTitle(title);
-    const QSqlDatabase db = QSqlDatabase::database(kind.connection);
 
     // The lookup also tries ident and name; only a row under this very key
     // is the one the deletion removes.
-    QSqlQuery lookup(db);
+    QSqlQuery lookup(QSqlDatabase::database(kind.connection));
     (m_settings->sqlMgr->*kind.select)(marker.key, true, lookup);
     if (!lookup.first() || lookup.value(kind.keyColumn).toString() != marker.key) {
         QMessageBox::information(this, kind.title, kind.missingText, QMessageBox::Ok);
         return;
     }
+    if (blankKeyRefused(this, kind.title, title, marker.key))
+        return;
 
     const int answer = kind.ask(title);
     if (!deletionAgreed(answer, marker.key, kind.exportTitle))
         return;
 
-    // A failed deletion has shown its SQL error; the marker, the report and
-    // the record would tell of a deletion that did not happen.
-    QSqlQuery deletion(db);
-    if (!(m_settings->sqlMgr->*kind.remove)(marker.key, deletion))
+    // The marker, the report and the record would otherwise tell of a
+    // deletion that did not happen.
+    if (!rowsRemoved(this, m_settings->sqlMgr, kind.remove, kind.connection, marker.key, kind.title,
+                     kind.missingText))
         return;
     runJavaScript(kind.pageScript);
 
@@ -253,15 +297,22 @@ bool MainWindow::delSIDSTAR(QTreeWidgetItem *sidstar, bool sid)
     if (!sidstar)
         return false;
     const QString name = sidstar->text(0);
-    const int answer =
-        askDeleteData(tr("Effacer un SID/STAR"), tr("Voulez vous effacer le SID/STAR %1 ?").arg(name));
+    const QString boxTitle = tr("Effacer un SID/STAR");
+    const QString missingText = tr("Le SID/STAR %1 n'existe pas dans la base").arg(name);
+    if (blankKeyRefused(this, boxTitle, name, name))
+        return false;
+    if (!sidStarRowsExist(m_settings->sqlMgr, m_settings->dbROUTE, fieldsSIDSTAR[3].code, name)) {
+        QMessageBox::information(this, boxTitle, missingText, QMessageBox::Ok);
+        return false;
+    }
+    const int answer = askDeleteData(boxTitle, tr("Voulez vous effacer le SID/STAR %1 ?").arg(name));
     if (!deletionAgreed(answer, name, tr("Suppression/export d'un SIDSTAR")))
         return false;
 
     // Every procedure of that name goes, at every airport: the deletion
     // record can name only one column, and must repeat exactly this.
-    QSqlQuery deletion(QSqlDatabase::database(m_settings->dbROUTE));
-    if (!m_settings->sqlMgr->deleteSIDSTARByStrm(name, deletion))
+    if (!rowsRemoved(this, m_settings->sqlMgr, &SqlMgr::deleteSIDSTARByStrm, m_settings->dbROUTE, name, boxTitle,
+                     missingText))
         return false;
     clearSidStarOnMap();
 
@@ -289,30 +340,44 @@ bool MainWindow::delSIDSTAR(QTreeWidgetItem *sidstar, bool sid)
 
 void MainWindow::delAllSIDSTAR(const QString &aptKey)
 {
-    const int answer = askDeleteData(tr("Effacer les SID/STAR"),
-                                     tr("Voulez vous effacer tous les SID/STAR de %1 ?").arg(aptKey));
-    if (!deletionAgreed(answer, aptKey, tr("Suppression/export d'un SIDSTAR")))
+    // The page passes the airport marker's title, the airport's ident; the
+    // procedures are stored under the airport's key.
+    const QString &shownName = aptKey;
+    QSqlQuery airport(QSqlDatabase::database(m_settings->dbGEN));
+    m_settings->sqlMgr->selectAPT(aptKey, true, airport);
+    const QString key = airport.isValid() ? airport.value(AptCol::ukey).toString() : aptKey;
+
+    const QString boxTitle = tr("Effacer les SID/STAR");
+    const QString missingText = tr("Aucun SID/STAR de %1 n'existe dans la base").arg(shownName);
+    if (blankKeyRefused(this, boxTitle, shownName, key))
+        return;
+    if (!sidStarRowsExist(m_settings->sqlMgr, m_settings->dbROUTE, fieldsSIDSTAR[2].code, key)) {
+        QMessageBox::information(this, boxTitle, missingText, QMessageBox::Ok);
+        return;
+    }
+    const int answer = askDeleteData(boxTitle, tr("Voulez vous effacer tous les SID/STAR de %1 ?").arg(shownName));
+    if (!deletionAgreed(answer, key, tr("Suppression/export d'un SIDSTAR")))
         return;
 
-    QSqlQuery deletion(QSqlDatabase::database(m_settings->dbROUTE));
-    if (!m_settings->sqlMgr->deleteSIDSTARBySapt(aptKey, deletion))
+    if (!rowsRemoved(this, m_settings->sqlMgr, &SqlMgr::deleteSIDSTARBySapt, m_settings->dbROUTE, key, boxTitle,
+                     missingText))
         return;
     clearSidStarOnMap();
 
     if (answer == QMessageBox::Ok) {
-        QMessageBox::information(this, tr("Effacement SID/STAR"), tr("Les SID/STAR de %1 ont été effacé").arg(aptKey),
-                                 QMessageBox::Ok);
+        QMessageBox::information(this, tr("Effacement SID/STAR"),
+                                 tr("Les SID/STAR de %1 ont été effacé").arg(shownName), QMessageBox::Ok);
         return;
     }
     QString path;
-    if (writeExportRecord(aptKey, deletionRecord("RTE", "SIDSTAR", fieldsSIDSTAR[2].code, aptKey), &path)) {
+    if (writeExportRecord(key, deletionRecord("RTE", "SIDSTAR", fieldsSIDSTAR[2].code, key), &path)) {
         QMessageBox::information(this, tr("Suppression/export d'un SIDSTAR"),
                                  tr("Les SIDSTAR de %1 ont été effacé et enregistrer pour export \ndans %2")
-                                     .arg(aptKey, path),
+                                     .arg(shownName, path),
                                  QMessageBox::Ok);
     } else {
         QMessageBox::information(this, tr("Suppression/export d'un SIDSTAR"),
-                                 tr("Le SIDSTAR %1 a été effacé mais l'export à échoué").arg(aptKey),
+                                 tr("Le SIDSTAR %1 a été effacé mais l'export à échoué").arg(shownName),
                                  QMessageBox::Ok);
     }
 }

@@ -17,6 +17,7 @@
 #include "mapdata.h"
 #include "maplayers.h"
 #include "mapview.h"
+#include "mywebpage.h"
 #include "scripttext.h"
 #include "sqlmgr.h"
 
@@ -43,6 +44,11 @@ QVariant MainWindow::runJavaScript(const QString &script)
 {
     if (script.isEmpty())
         return QVariant(0);
+    // Until the page has loaded its functions do not exist: a command would only raise an
+    // error there. What matters of it (layer states, markers, view) is sent once it has loaded.
+    const auto *page = qobject_cast<const myWebPage *>(ui->map->page());
+    if (page && !page->hasLoaded())
+        return QVariant();
     return ui->map->page()->mainFrame()->evaluateJavaScript(script);
 }
 

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -50,6 +51,7 @@ void MainWindow::insertPickedPoint(CFpWaypoint *point)
 
 void MainWindow::sAddAptToFp(const QString &param)
 {
+    takeGridEdits();
     QSqlQuery q(QSqlDatabase::database(m_settings->dbGEN));
     m_settings->sqlMgr->selectAPT(param, true, q);
     if (!q.first())
@@ -68,6 +70,7 @@ void MainWindow::sAddAptToFp(const QString &param)
 
 void MainWindow::sAddNavToFp(const QString &param)
 {
+    takeGridEdits();
     QSqlQuery q(QSqlDatabase::database(m_settings->dbGEN));
     m_settings->sqlMgr->selectNAV(keyOfTitle(param), true, q);
     if (!q.first())
@@ -79,6 +82,7 @@ void MainWindow::sAddNavToFp(const QString &param)
 
 void MainWindow::sAddWptToFp(const QString &param)
 {
+    takeGridEdits();
     QSqlQuery q(QSqlDatabase::database(m_settings->dbWPT));
     m_settings->sqlMgr->selectWPT(keyOfTitle(param), true, q);
     if (!q.first())
@@ -90,6 +94,7 @@ void MainWindow::sAddWptToFp(const QString &param)
 
 void MainWindow::sAddNewWptToFp(const QString &param, double latD, double lonD)
 {
+    takeGridEdits();
     // A position that is no number would spread NaN through every leg of the plan.
     if (!std::isfinite(latD) || !std::isfinite(lonD)) {
         qWarning() << Q_FUNC_INFO << "no position:" << latD << lonD;
@@ -114,6 +119,7 @@ void MainWindow::sAddNewWptToFp(const QString &param, double latD, double lonD)
 
 void MainWindow::on_treeWFound_itemDoubleClicked(QTreeWidgetItem *item, int)
 {
+    takeGridEdits();
     if (!item)
         return;
     CFlightPlan *plan = m_settings->m_flightPlan;
@@ -129,8 +135,10 @@ void MainWindow::on_treeWFound_itemDoubleClicked(QTreeWidgetItem *item, int)
         row = 0;
         position = 1;
     }
-    // The found list's own record: the plan and the search results share it.
-    plan->insertPoint(plan->m_found.at(index), position);
+    // A copy: a result inserted twice is two points, each with legs of its own.
+    CFpWaypoint *point = plan->newPoint();
+    *point = *plan->m_found.at(index);
+    plan->insertPoint(point, position);
     redrawPlan();
     ui->dockWFlightPlan->raise();
     on_fltplnGrid_cellClicked(row, 2);
@@ -138,19 +146,20 @@ void MainWindow::on_treeWFound_itemDoubleClicked(QTreeWidgetItem *item, int)
 
 void MainWindow::addProcedureToPlan(QTreeWidget *tree, bool star)
 {
+    takeGridEdits();
     const QList<QTreeWidgetItem *> selected = tree->selectedItems();
     if (selected.size() != 1)
         return;
     const int row = ui->fltplnGrid->currentRow();
-    // A point item has no name: nothing to look up.
-    const QString name = selected.first()->text(0);
+    // A point item stands for no procedure here: nothing to look up. A procedure item
+    // names the one procedure shown, not every procedure of its name.
+    const ProcedureId procedure = procedureOfItem(selected.first());
     CFlightPlan *plan = m_settings->m_flightPlan;
 
-    if (!name.isEmpty()) {
+    if (procedure.valid && procedure.star == star) {
         QSqlQuery q(QSqlDatabase::database(m_settings->dbROUTE));
-        m_settings->sqlMgr->selectSIDSTAR(name, true, q);
         int position = row == -1 ? 0 : (star ? row : row + 1);
-        if (q.first()) {
+        if (selectProcedure(*m_settings->sqlMgr, q, procedure)) {
             do {
                 if (q.value(SidStarCol::swpt).toInt() == 0)
                     continue; // the procedure's airport
@@ -179,6 +188,7 @@ void MainWindow::on_btnAddStar_clicked()
 
 void MainWindow::sFpCenterAt()
 {
+    takeGridEdits();
     CFpWaypoint *point = m_settings->m_flightPlan->m_points.value(ui->fltplnGrid->currentRow());
     if (point)
         centerOnPoint(point);
@@ -186,6 +196,7 @@ void MainWindow::sFpCenterAt()
 
 void MainWindow::sFpLineDel()
 {
+    takeGridEdits();
     CFlightPlan *plan = m_settings->m_flightPlan;
     const int row = ui->fltplnGrid->currentRow();
     plan->removePoint(row);
@@ -200,6 +211,7 @@ void MainWindow::sFpLineDel()
 
 void MainWindow::sFpLineUp()
 {
+    takeGridEdits();
     const int row = ui->fltplnGrid->currentRow();
     m_settings->m_flightPlan->moveUp(row);
     redrawPlan();
@@ -209,6 +221,7 @@ void MainWindow::sFpLineUp()
 
 void MainWindow::sFpLineDown()
 {
+    takeGridEdits();
     const int row = ui->fltplnGrid->currentRow();
     m_settings->m_flightPlan->moveDown(row);
     redrawPlan();
@@ -216,28 +229,74 @@ void MainWindow::sFpLineDown()
         on_fltplnGrid_cellClicked(row, 2);
 }
 
-void MainWindow::on_fltplnGrid_currentCellChanged(int, int, int previousRow, int previousColumn)
+bool MainWindow::carryAltitudeDown(int row)
 {
     // The grid still reports cells while the window is being taken down.
-    if (previousColumn != altitudeColumn || !m_settings)
-        return;
-    CFlightPlan *plan = m_settings->m_flightPlan;
+    CFlightPlan *plan = m_settings ? m_settings->m_flightPlan : nullptr;
     // While the grid loses rows it reports cells the plan no longer has: leave it alone.
-    if (!plan || previousRow < 0 || previousRow >= plan->m_points.size())
-        return;
-    const QTableWidgetItem *item = ui->fltplnGrid->item(previousRow, altitudeColumn);
+    if (!plan || row < 0 || row >= plan->m_points.size())
+        return false;
+    const QTableWidgetItem *item = ui->fltplnGrid->item(row, altitudeColumn);
     if (!item)
-        return;
+        return false;
     const int altitude = item->text().toInt(); // not a whole number: 0
-    for (int i = previousRow; i <= plan->m_points.size() - 2; ++i)
+    for (int i = row; i <= plan->m_points.size() - 2; ++i)
         plan->m_points[i]->altitude = altitude;
-    plan->refresh();
+    return true;
+}
+
+void MainWindow::on_fltplnGrid_currentCellChanged(int, int, int previousRow, int previousColumn)
+{
+    if (previousColumn == altitudeColumn && carryAltitudeDown(previousRow))
+        m_settings->m_flightPlan->refresh();
+}
+
+// An altitude the grid has taken (Enter, or the editor closed) is the plan's at once,
+// not only once the cell is left: a save straight after it writes what the grid shows.
+void MainWindow::on_fltplnGrid_cellChanged(int row, int column)
+{
+    if (column != altitudeColumn || !m_settings || !m_settings->m_flightPlan)
+        return;
+    const QList<CFpWaypoint *> &points = m_settings->m_flightPlan->m_points;
+    QTableWidget *grid = ui->fltplnGrid;
+    const QTableWidgetItem *item = grid->item(row, column);
+    // The plan's own redraws write what the points hold: nothing to take.
+    if (row < 0 || row >= points.size() || !item || item->text() == QString::number(points[row]->altitude))
+        return;
+    carryAltitudeDown(row);
+    // The cells show what the plan holds now: the rows below, a text that was no number
+    // (0), and the last row, whose altitude the rule does not take. The points'
+    // values equal these texts, so the signals of these changes come back here idle.
+    for (int r = row; r < points.size(); ++r) {
+        QTableWidgetItem *cell = grid->item(r, column);
+        const QString shown = QString::number(points[r]->altitude);
+        if (cell && cell->text() != shown)
+            cell->setText(shown);
+    }
+}
+
+void MainWindow::takeGridEdits()
+{
+    // Only altitude cells can be edited, and the editor need not be on the current cell:
+    // a click on another row's altitude makes the last row current before the editor
+    // opens. The grid puts no widgets of its own into cells: a widget there is an editor.
+    QTableWidget *grid = ui->fltplnGrid;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QModelIndex index = grid->model()->index(row, altitudeColumn);
+        if (QWidget *editor = grid->indexWidget(index)) {
+            // What the delegate does on Enter: the text goes into the cell, the editor closes.
+            QAbstractItemDelegate *delegate = grid->itemDelegate(index);
+            emit delegate->commitData(editor);
+            emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
 }
 
 // New, load, save.
 
 bool MainWindow::confirmNewFlightPlan()
 {
+    takeGridEdits();
     CFlightPlan *plan = m_settings->m_flightPlan;
     if (plan->m_points.isEmpty())
         return true;
@@ -272,14 +331,24 @@ void MainWindow::on_btnLoadFlightPlan_clicked()
 {
     if (!confirmNewFlightPlan())
         return;
-    runJavaScript(m_settings->m_flightPlan->loadFpl());
+    CFlightPlan *plan = m_settings->m_flightPlan;
+    runJavaScript(plan->loadFpl());
     ui->dockWFlightPlan->raise();
     resetSidStarTitles();
     enableFpActions(true);
+
+    const CFlightPlan::FplReadNotes &notes = plan->m_lastRead;
+    if (notes.windows1252)
+        ui->debugText->append(tr("Le plan de vol n'est pas en UTF-8 : il a été lu en Windows-1252."));
+    if (notes.leftOut > 0)
+        QMessageBox::warning(this, tr("Chargement plan de vol"),
+                             tr("%1 point(s) sans position valide n'ont pas été chargés.").arg(notes.leftOut),
+                             QMessageBox::Ok);
 }
 
 void MainWindow::on_btnSaveFlightPlan_clicked()
 {
+    takeGridEdits();
     CFlightPlan *plan = m_settings->m_flightPlan;
     const QString title = tr("Enregistrement plan de vol");
     if (plan->m_points.size() < 2) {
@@ -334,8 +403,17 @@ void MainWindow::on_treeWSid_itemClicked(QTreeWidgetItem *item, int)
 {
     if (!item)
         return;
-    QTreeWidgetItem *procedure = item->parent() ? item->parent() : item;
-    showSidStarOnMap(procedure->text(0));
+    QTreeWidgetItem *procedureItem = item->parent() ? item->parent() : item;
+    const ProcedureId procedure = procedureOfItem(procedureItem);
+    if (!procedure.valid) {
+        showSidStarOnMap(procedureItem->text(0));
+        return;
+    }
+    // The clicked procedure alone: not its namesakes at other airports or of the other kind.
+    clearSidStarOnMap();
+    QSqlQuery q(QSqlDatabase::database(m_settings->dbROUTE));
+    if (selectProcedure(*m_settings->sqlMgr, q, procedure))
+        runJavaScript(procedureMapScript(q));
 }
 
 void MainWindow::on_treeWStar_itemClicked(QTreeWidgetItem *item, int column)
@@ -345,6 +423,7 @@ void MainWindow::on_treeWStar_itemClicked(QTreeWidgetItem *item, int column)
 
 void MainWindow::createProcedure(bool star)
 {
+    takeGridEdits();
     const QList<CFpWaypoint *> &points = m_settings->m_flightPlan->m_points;
     if (points.isEmpty())
         return;

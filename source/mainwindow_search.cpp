@@ -26,7 +26,8 @@ void MainWindow::searchInTable(bool exact)
         qWarning() << Q_FUNC_INFO << "no flight plan to hold the results";
         return;
     }
-    plan->m_found.clear();
+    // The plan holds copies of the results it took: the old results can go.
+    plan->clearFound();
 
     NavSearchSources sources;
     sources.sql = m_settings->sqlMgr;
@@ -107,7 +108,14 @@ CAircraftTrace *MainWindow::aircraftTrace()
 {
     if (!m_trace) {
         m_trace = new CAircraftTrace(this);
+        m_trace->setCentreOnAircraft(ui->pbCenterAcft->isChecked());
+        connect(ui->pbCenterAcft, &QPushButton::toggled, m_trace, &CAircraftTrace::setCentreOnAircraft);
         connect(m_trace, &CAircraftTrace::traceScript, this, &MainWindow::sTraceAircraft);
+        connect(m_trace, &CAircraftTrace::blockPresenceChanged, this, [this](bool present) {
+            ui->debugText->append(present ? tr("Trace : bloc de navigation d'Arvandel retrouvé.")
+                                          : tr("Trace : bloc de navigation d'Arvandel perdu, "
+                                               "nouvel essai chaque seconde."));
+        });
     }
     return m_trace;
 }
@@ -132,10 +140,7 @@ void MainWindow::on_pbTraceAcft_clicked(bool checked)
                          QMessageBox::Ok);
 }
 
-void MainWindow::sTraceAircraft()
+void MainWindow::sTraceAircraft(const QString &script)
 {
-    if (!m_trace)
-        return;
-    m_trace->setCentreOnAircraft(ui->pbCenterAcft->isChecked());
-    runJavaScript(m_trace->tickScript());
+    runJavaScript(script);
 }

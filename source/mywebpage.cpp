@@ -1,5 +1,6 @@
 #include "mywebpage.h"
 
+#include <QDebug>
 #include <QWebSettings>
 
 myWebPage::myWebPage(QObject *parent)
@@ -10,6 +11,10 @@ myWebPage::myWebPage(QObject *parent)
     QWebSettings::clearMemoryCaches();
     QWebSettings::setObjectCacheCapacities(0, 0, 0);
     QWebSettings::setMaximumPagesInCache(0);
+    // Connected here, before any view relays the page's signals, so that the state is
+    // already right for whoever reacts to a finished load.
+    connect(this, &QWebPage::loadStarted, this, [this] { m_loaded = false; });
+    connect(this, &QWebPage::loadFinished, this, [this] { m_loaded = true; });
 }
 
 myWebPage::~myWebPage() = default;
@@ -30,4 +35,9 @@ QString myWebPage::userAgentForUrl(const QUrl &url) const
 {
     Q_UNUSED(url)
     return userAgentText();
+}
+
+void myWebPage::javaScriptConsoleMessage(const QString &message, int lineNumber, const QString &sourceID)
+{
+    qWarning().noquote() << QStringLiteral("page %1:%2: %3").arg(sourceID).arg(lineNumber).arg(message);
 }

@@ -4,7 +4,11 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include <algorithm>
+
 #include "cfpwaypoint.h"
+#include "geo.h"
+#include "savefile.h"
 
 namespace {
 // A value must stay on its own line of the file.
@@ -99,6 +103,16 @@ FplContent readFplText(QTextStream &in, const std::function<CFpWaypoint *()> &ne
             current->mark = value;
         }
     }
+    // A nan or inf would spread through every leg and back into the next save.
+    const int read = content.points.size();
+    content.points.erase(std::remove_if(content.points.begin(), content.points.end(),
+                                        [](const CFpWaypoint *p) {
+                                            return !isPlacePositionArcsec(p->latitude, p->longitude);
+                                        }),
+                         content.points.end());
+    content.leftOut = read - content.points.size();
+    if (content.leftOut > 0)
+        qWarning() << Q_FUNC_INFO << content.leftOut << "point(s) without a valid position left out";
     return content;
 }
 
@@ -159,17 +173,16 @@ QByteArray withStartupSituation(const QByteArray &ini, const QByteArray &line)
 bool writeTextPieces(const QString &path, const QStringList &pieces)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << Q_FUNC_INFO << path << file.errorString();
+    QString error;
+    if (!openSaveFile(file, &error)) {
+        qWarning() << Q_FUNC_INFO << path << error;
         return false;
     }
     QTextStream out(&file);
     for (const QString &piece : pieces)
         out << piece;
-    out.flush();
-    if (out.status() != QTextStream::Ok || !file.commit()) {
-        qWarning() << Q_FUNC_INFO << path << file.errorString();
-        file.cancelWriting();
+    if (!commitSaveFile(file, out, &error)) {
+        qWarning() << Q_FUNC_INFO << path << error;
         return false;
     }
     return true;

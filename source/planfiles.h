@@ -19,9 +19,11 @@ struct FplContent
     bool hasVersion = false;
     int version = 0;
     QList<CFpWaypoint *> points;   // in file order, made by the reader's newPoint
+    int leftOut = 0;               // points read whose position names no place
 };
 
-// Reads a flight-plan file; every "<wpnt>" makes a point with newPoint.
+// Reads a flight-plan file; every "<wpnt>" makes a point with newPoint. A point whose
+// position is not a number within the globe's bounds is left out of points.
 FplContent readFplText(QTextStream &in, const std::function<CFpWaypoint *()> &newPoint);
 
 // The start-situation file's text as pieces. The position texts come formatted.
@@ -33,7 +35,8 @@ QStringList sitTextPieces(const QString &ident, const QString &latitudeText,
 QByteArray withStartupSituation(const QByteArray &ini, const QByteArray &line);
 
 // Writes the pieces through the default codec into path, replacing the file only when
-// everything was written. The folder is not created.
+// everything was written; a folder or device in the file's place is left alone and
+// refused. The folder is not created.
 bool writeTextPieces(const QString &path, const QStringList &pieces);
 
 #endif // PLANFILES_H

@@ -94,18 +94,30 @@ void fillPlanGrid(QTableWidget *grid, const QList<CFpWaypoint *> &points)
         grid->verticalHeader()->setMinimumSectionSize(20);
     for (int r = 0; r < points.size(); ++r) {
         const CFpWaypoint &p = *points[r];
+        // Only what the plan takes from the grid can be typed in: the altitude of every
+        // row but the last (the altitude rule leaves the last point's alone).
+        auto put = [grid, r](int column, QTableWidgetItem *item, bool editable = false) {
+            if (!editable)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            grid->setItem(r, column, item);
+        };
+        // A usage without icon keeps what the cell held; an empty cell would take typing.
         if (QTableWidgetItem *icon = usageItem(p))
-            grid->setItem(r, 0, icon);
-        grid->setItem(r, 1, new QTableWidgetItem(p.ident));
-        grid->setItem(r, 2, new QTableWidgetItem(p.name));
-        grid->setItem(r, 3, rightItem(QStringLiteral("%1").arg(p.frequency, 3, 'f', 3)));
-        grid->setItem(r, 4, rightItem(QStringLiteral("%1").arg(p.speed, 3)));
+            put(0, icon);
+        else if (QTableWidgetItem *kept = grid->item(r, 0))
+            kept->setFlags(kept->flags() & ~Qt::ItemIsEditable);
+        else
+            put(0, new QTableWidgetItem);
+        put(1, new QTableWidgetItem(p.ident));
+        put(2, new QTableWidgetItem(p.name));
+        put(3, rightItem(QStringLiteral("%1").arg(p.frequency, 3, 'f', 3)));
+        put(4, rightItem(QStringLiteral("%1").arg(p.speed, 3)));
         const double course = p.course == 0 ? 0.0 : p.course;
-        grid->setItem(r, 5, rightItem(QStringLiteral("%1°").arg(course, 3, 'f', 0)));
-        grid->setItem(r, 6, rightItem(QStringLiteral("%1").arg(p.distance, 5, 'f', 1)));
-        grid->setItem(r, 7, rightItem(QString::number(p.legTime)));
-        grid->setItem(r, 8, rightItem(p.time.toString(QStringLiteral("hh:mm"))));
-        grid->setItem(r, 9, rightItem(QString::number(p.altitude)));
+        put(5, rightItem(QStringLiteral("%1°").arg(course, 3, 'f', 0)));
+        put(6, rightItem(QStringLiteral("%1").arg(p.distance, 5, 'f', 1)));
+        put(7, rightItem(QString::number(p.legTime)));
+        put(8, rightItem(p.time.toString(QStringLiteral("hh:mm"))));
+        put(9, rightItem(QString::number(p.altitude)), r + 1 < points.size());
         grid->setRowHeight(r, 20);
     }
     if (!points.isEmpty())

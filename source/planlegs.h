@@ -15,6 +15,7 @@ void computePlanLegs(const QList<CFpWaypoint *> &points);
 QString planMapScript(const QList<CFpWaypoint *> &points);
 
 // Rewrites the plan grid, one row per point, and makes (last row, column 1) current.
+// Only the altitude cells of rows before the last can be edited.
 void fillPlanGrid(QTableWidget *grid, const QList<CFpWaypoint *> &points);
 
 #endif // PLANLEGS_H

@@ -1,7 +1,9 @@
 #include "sidstar.h"
 
 #include <QBrush>
+#include <QDebug>
 #include <QIcon>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTreeWidget>
 #include <QVariant>
@@ -90,12 +92,67 @@ bool writeProcedure(SqlMgr &sql, const QSqlDatabase &route, const QString &name,
             ok = false;
         }
     }
-    if (ok)
-        return runStatement(sql, q, QStringLiteral("COMMIT"));
+    if (ok && runStatement(sql, q, QStringLiteral("COMMIT")))
+        return true;
 
+    // Also after a failed COMMIT (a locked database): the transaction is still
+    // open then, and would hide the old rows and refuse every later BEGIN.
     QSqlQuery rollback(route);
-    rollback.exec(QStringLiteral("ROLLBACK"));
+    if (!rollback.exec(QStringLiteral("ROLLBACK")))
+        qWarning() << Q_FUNC_INFO << "ROLLBACK failed" << rollback.lastError().text();
     return false;
+}
+
+ProcedureId procedureOfRow(const QSqlQuery &q)
+{
+    ProcedureId id;
+    id.valid = true;
+    id.airport = q.value(SidStarCol::sapt);
+    id.name = q.value(SidStarCol::strm);
+    id.star = q.value(SidStarCol::styp).toInt() == static_cast<int>(ProcedureKind::Star);
+    return id;
+}
+
+namespace {
+// Where a procedure item keeps its procedure.
+constexpr int airportRole = Qt::UserRole;
+constexpr int nameRole = Qt::UserRole + 1;
+constexpr int starRole = Qt::UserRole + 2;
+
+bool sameProcedure(const ProcedureId &a, const ProcedureId &b)
+{
+    return a.star == b.star && a.airport == b.airport && a.name == b.name;
+}
+} // namespace
+
+ProcedureId procedureOfItem(const QTreeWidgetItem *procedureItem)
+{
+    ProcedureId id;
+    if (!procedureItem || !procedureItem->data(0, starRole).isValid())
+        return id;
+    id.valid = true;
+    id.airport = procedureItem->data(0, airportRole);
+    id.name = procedureItem->data(0, nameRole);
+    id.star = procedureItem->data(0, starRole).toBool();
+    return id;
+}
+
+bool selectProcedure(SqlMgr &sql, QSqlQuery &q, const ProcedureId &id)
+{
+    // IS: an airport or name stored as NULL is matched too.
+    if (!q.prepare(QStringLiteral("SELECT * FROM SIDSTAR WHERE sapt IS ? AND strm IS ? AND (styp IS 1) = ? "
+                                  "ORDER BY sqnm"))) {
+        sql.showError(q);
+        return false;
+    }
+    q.addBindValue(id.airport);
+    q.addBindValue(id.name);
+    q.addBindValue(id.star ? 1 : 0);
+    if (!q.exec()) {
+        sql.showError(q);
+        return false;
+    }
+    return q.first();
 }
 
 QString procedurePointIcon(int swpt)
@@ -115,11 +172,19 @@ void addProceduresToTrees(QSqlQuery &q, QTreeWidget *sidTree, QTreeWidget *starT
     if (!q.isValid())
         return;
     QTreeWidgetItem *procedure = nullptr;
+    ProcedureId current;
     do {
+        const ProcedureId row = procedureOfRow(q);
         if (q.value(SidStarCol::sqnm).toInt() == 10) {
-            QTreeWidget *tree = q.value(SidStarCol::styp).toInt() == 1 ? starTree : sidTree;
-            procedure = new QTreeWidgetItem(tree);
-            procedure->setText(0, q.value(SidStarCol::strm).toString());
+            procedure = new QTreeWidgetItem(row.star ? starTree : sidTree);
+            procedure->setText(0, row.name.toString());
+            procedure->setData(0, airportRole, row.airport);
+            procedure->setData(0, nameRole, row.name);
+            procedure->setData(0, starRole, row.star);
+            current = row;
+        } else if (procedure && !sameProcedure(row, current)) {
+            // Another procedure, whose opening row is missing: none of it is shown.
+            procedure = nullptr;
         }
         if (!procedure)
             continue;

@@ -5,10 +5,12 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class CFpWaypoint;
 class QSqlQuery;
 class QTreeWidget;
+class QTreeWidgetItem;
 class SqlMgr;
 
 // SID and STAR procedures: rows of the ROUTE database's SIDSTAR table, one per point,
@@ -36,8 +38,30 @@ bool writeProcedure(SqlMgr &sql, const QSqlDatabase &route, const QString &name,
 // Resource path of a point's icon by its swpt; empty for a type that has none.
 QString procedurePointIcon(int swpt);
 
-// Appends the procedures of the rows to the trees, starting from the row q stands on.
-// Rows met before any sequence-10 row are not shown.
+// One procedure: the airport and name of its rows (as stored) and whether it is a STAR.
+// A name may be shared by the procedures of several airports, and by a SID and a STAR.
+struct ProcedureId
+{
+    bool valid = false;
+    QVariant airport;
+    QVariant name;
+    bool star = false;
+};
+
+// The procedure of the row q stands on; styp 1 is a STAR, any other value a SID.
+ProcedureId procedureOfRow(const QSqlQuery &q);
+
+// The procedure that a procedure item of the trees stands for; invalid for an item
+// the trees were not filled with.
+ProcedureId procedureOfItem(const QTreeWidgetItem *procedureItem);
+
+// Leaves q on the first row of the procedure, its rows in sequence order. False when
+// it has no row or the statement failed (reported through sql.showError).
+bool selectProcedure(SqlMgr &sql, QSqlQuery &q, const ProcedureId &id);
+
+// Appends the procedures of the rows to the trees, starting from the row q stands on;
+// the rows of a procedure follow its sequence-10 row (SqlMgr::selectSIDSTAR's order).
+// Rows of a procedure whose sequence-10 row is not met first are not shown.
 void addProceduresToTrees(QSqlQuery &q, QTreeWidget *sidTree, QTreeWidget *starTree);
 
 // The page commands that draw the rows from the one q stands on, joined with ";".

@@ -4,12 +4,12 @@
 #include <QDebug>
 #include <QFile>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QTextCodec>
 
 #include "cflightplan.h"
 #include "geo.h"
 #include "planfiles.h"
+#include "savefile.h"
 #include "scripttext.h"
 
 QString startMarkerScript(double latD, double lonD, const QString &aircraftType, double headingDeg)
@@ -35,9 +35,9 @@ IniRewrite setStartupSituation(const QString &iniPath, const QString &sitFileNam
 
     const QByteArray line = QTextCodec::codecForLocale()->fromUnicode(
         QStringLiteral("startupSituation=Saved Simulations/") + sitFileName);
-    QSaveFile out(iniPath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(withStartupSituation(old, line)) < 0 || !out.commit()) {
-        qWarning() << Q_FUNC_INFO << iniPath << out.errorString();
+    QString error;
+    if (!writeWholeFile(iniPath, withStartupSituation(old, line), &error)) {
+        qWarning() << Q_FUNC_INFO << iniPath << error;
         return IniRewrite::NotWritten;
     }
     return IniRewrite::Written;

@@ -43,6 +43,8 @@ private slots:
     void bindFields_data();
     void bindFields();
     void bindThenRebindBlob();
+    void shortRecordIsRefused_data();
+    void shortRecordIsRefused();
 
     void genericRow();
     void genericReals_data();
@@ -89,8 +91,8 @@ void TestCIODataBase::bindFields_data()
     QTest::newRow("fields after last ignored")
         << "GEN;NAV;+;1;2;3;4;5;6;7" << 7 << 5
         << QStringList{"text:1", "text:2", "text:3", "text:4", "text:5"};
-    QTest::newRow("short record is not read past its end")
-        << "TXY;Pave;+;A1;3" << 7 << 2 << none;
+    QTest::newRow("short record binds nothing")
+        << "TXY;Pave;+;A1;3" << 7 << 0 << none;
     QTest::newRow("record without values") << "TXY;Pave;+" << 7 << 0 << none;
 }
 
@@ -108,7 +110,7 @@ void TestCIODataBase::bindFields()
     QVERIFY(q.prepare(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?, ?)")));
     const QStringList fields = record.split(QLatin1Char(';'));
     CIODataBase io;
-    io.bindFields(q, fields, last);
+    QCOMPARE(io.bindFields(q, fields, last), fields.size() > last);
     QCOMPARE(q.boundValues().size(), bound);
     for (int i = 0; i < bound; ++i)
         QCOMPARE(q.boundValue(i), QVariant(fields.at(i + 3)));
@@ -139,6 +141,85 @@ void TestCIODataBase::bindThenRebindBlob()
     QCOMPARE(q.value(0).toString(), QStringLiteral("A1"));
     QCOMPARE(q.value(3).toString(), QStringLiteral("4"));
     QCOMPARE(q.value(4).toByteArray(), QByteArray("\x0a\x0b", 2));
+}
+
+// A record shorter than the statement after a full one: a prepared statement
+// keeps the values bound for the previous record, so neither method may run it.
+void TestCIODataBase::shortRecordIsRefused_data()
+{
+    QTest::addColumn<bool>("viaAddAll");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("needed");
+    QTest::addColumn<bool>("applied");
+
+    const struct
+    {
+        const char *name;
+        const char *record;
+        int last;
+        int needed;
+        bool applied;
+    } cases[] = {
+        {"two values for five", "TXY;Pave;+;A1;3", 7, 8, false},
+        {"four values for five", "TXY;Pave;+;A1;3;0;4", 7, 8, false},
+        {"no values", "TXY;Pave;+", 7, 8, false},
+        {"keyword alone", "TXY", 7, 8, false},
+        {"last far past the record", "GEN;NAV;+;a;b", 19, 20, false},
+        {"last short of the statement", "TXY;Pave;+;A1;3", 4, 8, false},
+        {"whole record", "TXY;Pave;+;A1;3;0;4;0a0b", 7, 8, true},
+    };
+    for (bool viaAddAll : {false, true})
+        for (const auto &c : cases)
+            QTest::newRow(qPrintable(QString("%1, %2").arg(viaAddAll ? "addAll" : "bindFields", c.name)))
+                << viaAddAll << QString(c.record) << c.last << c.needed << c.applied;
+}
+
+void TestCIODataBase::shortRecordIsRefused()
+{
+    QFETCH(bool, viaAddAll);
+    QFETCH(QString, record);
+    QFETCH(int, last);
+    QFETCH(int, needed);
+    QFETCH(bool, applied);
+
+    MemoryDb mem;
+    QSqlQuery setup(mem.db());
+    QVERIFY(setup.exec(QStringLiteral("CREATE TABLE Pave(aKey PRIMARY KEY, Type, aUse, Nbvt, vTab)")));
+    QSqlQuery q(mem.db());
+    QVERIFY(q.prepare(QStringLiteral("REPLACE INTO Pave (aKey, Type, aUse, Nbvt, vTab) "
+                                     "VALUES (:aKey, :Type, :aUse, :Nbvt, :vTab)")));
+    CIODataBase io;
+    QStringList previous = QStringLiteral("TXY;Pave;+;A0;1;1;1;ff").split(';');
+    io.addAll(q, previous, 7);
+    QVERIFY(io.errors.isEmpty());
+    QCOMPARE(CIODataBase::fieldsNeeded(q, last), needed);
+
+    QStringList fields = record.split(';');
+    if (viaAddAll) {
+        io.addAll(q, fields, last);
+        QCOMPARE(io.errors.size(), applied ? 0 : 1);
+        if (!applied)
+            QVERIFY2(io.errors.at(0).contains(QString("%1 champs au lieu de %2").arg(fields.size()).arg(needed)),
+                     qPrintable(io.errors.at(0)));
+    } else {
+        QCOMPARE(io.bindFields(q, fields, last), applied);
+        if (applied)
+            QVERIFY(q.exec());
+    }
+
+    QVERIFY(setup.exec(QStringLiteral("SELECT aKey, Type, aUse, Nbvt, vTab FROM Pave ORDER BY aKey")));
+    QStringList rows;
+    while (setup.next()) {
+        QStringList values;
+        for (int i = 0; i < 5; ++i)
+            values << setup.value(i).toString();
+        rows << values.join(';');
+    }
+    QStringList expected{"A0;1;1;1;ff"};
+    if (applied)
+        expected << "A1;3;0;4;0a0b";
+    QCOMPARE(rows, expected);
 }
 
 void TestCIODataBase::genericRow()

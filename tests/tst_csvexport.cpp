@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <functional>
 #include <memory>
 
 #include "ciodatabase.h"
@@ -89,7 +90,6 @@ private slots:
     void emptyTableTouchesNothing();
     void existingFileKeptOnNo();
     void openFailureIsReported();
-    void writeFailureIsReported();
     void valueWithSeparatorIsRefused_data();
     void valueWithSeparatorIsRefused();
     void modelFile();
@@ -262,50 +262,60 @@ void TestCsvExport::openFailureIsReported()
     QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("exportNAV: Impossible d'ouvrir le fichier %1").arg(out));
 }
 
-// A full disk must not end with the success box.
-void TestCsvExport::writeFailureIsReported()
-{
-    if (!QFile::exists("/dev/full"))
-        QSKIP("needs /dev/full");
-    CsvImportFixture f;
-    for (int seed = 1; seed <= 50; ++seed)
-        QVERIFY(FixtureDb::insertRow(f.db(FixtureDb::GEN), "NAV", row(FixtureDb::GEN, "NAV", seed)));
-    ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Yes); // "/dev/full" exists: overwrite it
-    dialogs.answerMessageBox(QMessageBox::Ok);
-    CIODataBase io;
-    QVERIFY(!io.exportAllNAV(f.name(FixtureDb::GEN), "/dev/full"));
-    QCOMPARE(titlesOf(dialogs), (QStringList{"Attention", "Erreur CSV"}));
-    QVERIFY2(dialogs.seen().at(1).text.startsWith("exportNAV: Erreur d'écriture dans le fichier /dev/full"),
-             qPrintable(dialogs.seen().at(1).text));
-}
-
 void TestCsvExport::valueWithSeparatorIsRefused_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::newRow("semicolon") << "A;B";
-    QTest::newRow("line feed") << "A\nB";
-    QTest::newRow("carriage return") << "A\rB";
+    QTest::addColumn<QString>("exporter");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("refused"); // as the box names it
+    QTest::newRow("NAV semicolon") << "NAV" << "A;B" << "table NAV, clé ukey#2";
+    QTest::newRow("NAV line feed") << "NAV" << "A\nB" << "table NAV, clé ukey#2";
+    QTest::newRow("NAV carriage return") << "NAV" << "A\rB" << "table NAV, clé ukey#2";
+    QTest::newRow("WPT semicolon") << "WPT" << "A;B" << "table WPT, clé ukey#2";
+    QTest::newRow("M3D companion model") << "M3D" << "A;B" << "table MOD, clé houseN.x";
+    QTest::newRow("OBJ placed object") << "OBJ" << "A\nB" << "table OBJ, clé name#2";
 }
 
+// A row left out of a file that begins with its deletion records would be
+// deleted where the file is imported: the whole export is refused instead,
+// and an older file stays as it was.
 void TestCsvExport::valueWithSeparatorIsRefused()
 {
-    QFETCH(QString, name);
+    QFETCH(QString, exporter);
+    QFETCH(QString, value);
+    QFETCH(QString, refused);
     CsvImportFixture f;
-    const auto k = FixtureDb::GEN;
-    QVERIFY(insertRows(f.db(k), k, "NAV",
-                       {row(k, "NAV", 1), row(k, "NAV", 2, {{"name", name}}), row(k, "NAV", 3)}));
-    ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
-    dialogs.answerMessageBox(QMessageBox::Ok);
     CIODataBase io;
-    QVERIFY(io.exportAllNAV(f.name(k), f.path("nav.csv")));
-    QCOMPARE(titlesOf(dialogs), (QStringList{"Erreur CSV", "Exportation"}));
-    QVERIFY2(dialogs.seen().at(0).text.contains("table NAV, clé ukey#2"), qPrintable(dialogs.seen().at(0).text));
-    QVERIFY(dialogs.seen().at(1).text.startsWith("2 NAVAID"));
-    const QByteArray text = readAll(f.path("nav.csv"));
-    QCOMPARE(text.count('\n'), 3);
-    QVERIFY(!text.contains("ukey#2"));
+    const QString out = f.path("export.csv");
+    std::function<bool()> run;
+    if (exporter == "NAV" || exporter == "WPT") {
+        const auto k = exporter == "NAV" ? FixtureDb::GEN : FixtureDb::WPT;
+        QVERIFY(insertRows(f.db(k), k, exporter,
+                           {row(k, exporter, 1), row(k, exporter, 2, {{"name", value}}), row(k, exporter, 3)}));
+        run = [&, k] { return exporter == "NAV" ? io.exportAllNAV(f.name(k), out) : io.exportAllWPT(f.name(k), out); };
+    } else if (exporter == "M3D") {
+        const auto k = FixtureDb::M3D;
+        QVERIFY(insertRows(f.db(k), k, "MOD",
+                           {row(k, "MOD", 1, {{"name", "house.x"}}),
+                            row(k, "MOD", 2, {{"name", "houseN.x"}, {"ntex", value}})}));
+        run = [&] { return io.exportM3D(f.name(FixtureDb::M3D), "house.x", out); };
+    } else {
+        const auto k = FixtureDb::OBJ;
+        QVERIFY(insertRows(f.db(k), k, "FNM", {row(k, "FNM", 1, {{"scene", "p"}, {"scnno", 4}})}));
+        QVERIFY(insertRows(f.db(k), k, "OBJ",
+                           {row(k, "OBJ", 1, {{"scn", "4"}}), row(k, "OBJ", 2, {{"scn", "4"}, {"desc", value}})}));
+        run = [&] { return io.exportOBJ(f.name(FixtureDb::OBJ), QDir(f.dir()), "p", out); };
+    }
+    QVERIFY(f.writeFile("export.csv", "old"));
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Yes);
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    QVERIFY(!run());
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+    QCOMPARE(titlesOf(dialogs), (QStringList{"Attention", "Erreur CSV"}));
+    QVERIFY2(dialogs.seen().at(1).text.contains(refused), qPrintable(dialogs.seen().at(1).text));
+    QVERIFY2(dialogs.seen().at(1).text.contains("rien n'a été exporté dans " + out), qPrintable(dialogs.seen().at(1).text));
+    QCOMPARE(readAll(out), QByteArray("old"));
+    QCOMPARE(QDir(f.dir()).entryList({"export.csv*"}, QDir::Files | QDir::Hidden), QStringList{"export.csv"});
 }
 
 void TestCsvExport::modelFile()

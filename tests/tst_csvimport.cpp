@@ -6,6 +6,7 @@
 #include "ciodatabase.h"
 #include "csvfixture.h"
 #include "csvrecord.h"
+#include "filesizelimit.h"
 #include "modaldialog.h"
 
 using Kind = FixtureDb::Kind;
@@ -79,8 +80,12 @@ private slots:
     void records();
     void blobs_data();
     void blobs();
-    void missingDatabaseReportsEachRecord();
+    void missingDatabaseShowsOneBox();
+    void sharedFailureStopsTheFile_data();
+    void sharedFailureStopsTheFile();
     void refusedRowIsReportedAndCounted();
+    void encodings_data();
+    void encodings();
     void wholeTableDeletion_data();
     void wholeTableDeletion();
     void osm_data();
@@ -159,6 +164,10 @@ void TestCsvImport::records_data()
                                                    << QStringList{"Importation"} << "" << QStringList{"K2"};
     QTest::newRow("deletion by another column") << lines({k1, k2, "GEN;NAV;-;name;NK2;"}) << true
                                                 << QStringList{"Importation"} << "" << QStringList{"K1"};
+    QTest::newRow("deletion, key column in capitals") << lines({k1, k2, "GEN;NAV;-;UKEY;K2"}) << true
+                                                      << QStringList{"Importation"} << "" << QStringList{"K1"};
+    QTest::newRow("deletion, other column in mixed case") << lines({k1, k2, "GEN;NAV;-;Name;NK1"}) << true
+                                                          << QStringList{"Importation"} << "" << QStringList{"K2"};
     QTest::newRow("short record skipped") << lines({short1, k2}) << false << QStringList{"Erreur SQL"}
                                           << "Ligne 1 : 19 champs au lieu de 20" << QStringList{"K2"};
     QTest::newRow("short deletion skipped") << lines({k1, "GEN;NAV;-;ukey", k2}) << false
@@ -240,15 +249,56 @@ void TestCsvImport::blobs()
         QCOMPARE(f.rows(FixtureDb::TXY, "SELECT aKey, Type, aUse, Nbvt FROM Pave"), QStringList{"A1|3|0|4"});
 }
 
-// No M3D database: one SQL error box per record, the import goes on, and the
-// end says it failed.
-void TestCsvImport::missingDatabaseReportsEachRecord()
+void TestCsvImport::encodings_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("noted");        // the report says the file was read as Windows-1252
+    QTest::addColumn<QStringList>("names"); // NAV names afterwards, by ukey
+
+    // "@" stands for the bytes of the accented letter.
+    auto record = [](const QString &ukey, const QString &name, const QByteArray &letter) {
+        return CsvLines::addition("GEN", "NAV", {{"ukey", ukey}, {"name", name}}).toUtf8().replace('@', letter)
+               + "\n";
+    };
+    const QString nimes = QString::fromUtf8("N\u00eemes");
+    QTest::newRow("UTF-8") << record("K1", "N@mes", "\xc3\xae") << QStringList{"Importation"} << false
+                           << QStringList{nimes};
+    QTest::newRow("Windows-1252") << record("K1", "N@mes", "\xee") + record("K2", "CAF@", "\xc9")
+                                  << QStringList{"Importation"} << true
+                                  << QStringList{nimes, QString::fromUtf8("CAF\u00c9")};
+    // The whole file is decided: a line that would pass as UTF-8 is read as the rest.
+    QTest::newRow("one line decides") << record("K1", "@", "\xc3\xa9") + record("K2", "@", "\xe9")
+                                      << QStringList{"Importation"} << true
+                                      << QStringList{QString::fromUtf8("\u00c3\u00a9"), QString::fromUtf8("\u00e9")};
+    QTest::newRow("Windows-1252, a record refused") << record("K1", "N@mes", "\xee") + "XXX\n"
+                                                    << QStringList{"Erreur SQL"} << true << QStringList{nimes};
+}
+
+void TestCsvImport::encodings()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, noted);
+    QFETCH(QStringList, names);
+    CsvImportFixture f;
+    QVERIFY(f.isValid());
+    const ImportRun run = importText(f, text, {}, boxes.size());
+    QVERIFY2(run.problems.isEmpty(), qPrintable(run.problems.join('\n')));
+    QCOMPARE(titles(run), boxes);
+    QCOMPARE(run.seen.last().text.contains(QLatin1String("Windows-1252")), noted);
+    QCOMPARE(f.rows(FixtureDb::GEN, "SELECT name FROM NAV ORDER BY ukey"), names);
+}
+
+// No M3D database: the SQL error box for the first failure only, the import
+// goes on, and the end report counts and lists every failure.
+void TestCsvImport::missingDatabaseShowsOneBox()
 {
     CsvImportFixture f({FixtureDb::M3D});
     const QString mod = CsvLines::addition("M3D", "MOD");
-    const ImportRun run = importText(f, lines({mod, "M3D;SCN;-;key;k", CsvLines::nav("K1"), mod}), {}, 4);
+    const ImportRun run = importText(f, lines({mod, "M3D;SCN;-;key;k", CsvLines::nav("K1"), mod}), {}, 2);
     QVERIFY2(run.problems.isEmpty(), qPrintable(run.problems.join('\n')));
-    QCOMPARE(titles(run), (QStringList{"SQL Error", "SQL Error", "SQL Error", "Erreur SQL"}));
+    QCOMPARE(titles(run), (QStringList{"SQL Error", "Erreur SQL"}));
     QVERIFY(run.seen.at(0).text.startsWith("One of the query failed to execute.Error detail:"));
     QVERIFY2(run.errors.at(0).contains("table MOD"), qPrintable(run.errors.at(0)));
     QVERIFY2(run.errors.at(1).contains("table SCN"), qPrintable(run.errors.at(1)));
@@ -256,10 +306,88 @@ void TestCsvImport::missingDatabaseReportsEachRecord()
     QCOMPARE(run.errors.size(), 3);
     QVERIFY2(run.seen.last().text.contains("1 enregistrement(s) appliqué(s), 3 en échec"), qPrintable(run.seen.last().text));
     QVERIFY(run.seen.last().text.contains("Ligne 4"));
+    QVERIFY(!run.seen.last().text.contains("arrêté"));
     QCOMPARE(f.rows(FixtureDb::GEN, "SELECT ukey FROM NAV"), QStringList{"K1"});
 }
 
-// A row the database refuses is reported at once and again at the end.
+void TestCsvImport::sharedFailureStopsTheFile_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("read-only database") << "read-only" << QStringList{"SQL Error", "Erreur SQL"};
+    QTest::newRow("disk fills mid-import") << "full" << QStringList{"SQL Error", "Erreur SQL"};
+    // The OSM deletions show no SQL error box of their own.
+    QTest::newRow("OSM deletions, read-only database") << "read-only OSM" << QStringList{"Erreur SQL"};
+}
+
+// A failure that every later statement shares ends the file at once, with one
+// box and a report that says how far it went; what was applied stays whole.
+void TestCsvImport::sharedFailureStopsTheFile()
+{
+    QFETCH(QString, fault);
+    QFETCH(QStringList, boxes);
+    CsvImportFixture f;
+    constexpr int records = 3000;
+    QStringList text{CsvLines::addition("WPT", "WPT")}; // another database: applied
+    if (fault == "read-only OSM") {
+        text << "OSM" << f.name(FixtureDb::OSM);
+        for (int i = 0; i < records; ++i)
+            text << QStringLiteral("w%1").arg(i);
+    } else {
+        for (int i = 0; i < records; ++i)
+            text << CsvLines::nav(QStringLiteral("K%1").arg(i));
+    }
+    const FixtureDb::Kind kind = fault == "read-only OSM" ? FixtureDb::OSM : FixtureDb::GEN;
+    if (fault.startsWith("read-only")) {
+        QSqlDatabase db = f.db(kind);
+        db.close();
+        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        QVERIFY(db.open());
+    }
+    QVERIFY(f.writeFile("update.csv", lines(text)));
+
+    QFile file(f.path("update.csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    ModalDialogHelper dialogs;
+    dialogs.arm();
+    for (int i = 0; i < boxes.size(); ++i)
+        dialogs.answerMessageBox(QMessageBox::Ok);
+    CIODataBase io;
+    bool result = true;
+    {
+        FileSizeLimit limit;
+        if (fault == "full")
+            QVERIFY(limit.apply(QFileInfo(f.path(f.name(kind))).size())); // the database cannot grow
+        result = io.importDB(file, &f.settings);
+    }
+    QVERIFY(!result);
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+    QStringList seen;
+    for (const auto &box : dialogs.seen())
+        seen << box.title;
+    QCOMPARE(seen, boxes);
+
+    const QString report = dialogs.seen().last().text;
+    const QRegularExpressionMatch applied =
+        QRegularExpression("(\\d+) enregistrement\\(s\\) appliqué\\(s\\), 1 en échec").match(report);
+    QVERIFY2(applied.hasMatch(), qPrintable(report));
+    const int appliedCount = applied.captured(1).toInt();
+    // The WPT record, then every record before the failing one.
+    const int stopLine = fault == "read-only OSM" ? 4 : appliedCount + 1;
+    QVERIFY2(report.contains(QStringLiteral("Import arrêté à la ligne %1").arg(stopLine)), qPrintable(report));
+    QCOMPARE(io.errors.size(), 1);
+    QCOMPARE(f.rows(FixtureDb::WPT, "SELECT count(*) FROM WPT"), QStringList{"1"});
+    if (fault == "read-only OSM") {
+        QCOMPARE(appliedCount, 1);
+    } else {
+        QVERIFY2(fault == "full" ? appliedCount > 1 && appliedCount < records : appliedCount == 1,
+                 qPrintable(report));
+        QCOMPARE(f.rows(FixtureDb::GEN, "SELECT count(*) FROM NAV"), QStringList{QString::number(appliedCount - 1)});
+        QCOMPARE(f.rows(FixtureDb::GEN, "PRAGMA integrity_check"), QStringList{"ok"});
+    }
+}
+
+// A row the database refuses is reported at once (the first one only) and again at the end.
 void TestCsvImport::refusedRowIsReportedAndCounted()
 {
     CsvImportFixture f;
@@ -268,12 +396,15 @@ void TestCsvImport::refusedRowIsReportedAndCounted()
         QVERIFY(q.exec("CREATE TRIGGER refuse BEFORE INSERT ON NAV WHEN NEW.ukey = 'BAD' "
                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }
-    const ImportRun run = importText(f, lines({CsvLines::nav("K1"), CsvLines::nav("BAD"), CsvLines::nav("K2")}), {}, 2);
+    // A refusal of this one record is no reason to stop: the next ones still apply.
+    const ImportRun run = importText(
+        f, lines({CsvLines::nav("K1"), CsvLines::nav("BAD"), CsvLines::nav("BAD"), CsvLines::nav("K2")}), {}, 2);
     QCOMPARE(titles(run), (QStringList{"SQL Error", "Erreur SQL"}));
     QVERIFY(run.seen.at(0).text.contains("refused"));
     QVERIFY(run.seen.at(1).text.startsWith("Il y a eu des erreurs à l'importation\n"));
-    QVERIFY(run.seen.at(1).text.contains("2 enregistrement(s) appliqué(s), 1 en échec"));
-    QVERIFY(run.seen.at(1).text.contains("Ligne 2"));
+    QVERIFY(run.seen.at(1).text.contains("2 enregistrement(s) appliqué(s), 2 en échec"));
+    QVERIFY(run.seen.at(1).text.contains("Ligne 2") && run.seen.at(1).text.contains("Ligne 3"));
+    QVERIFY(!run.seen.at(1).text.contains("arrêté"));
     QVERIFY(!run.result);
     QCOMPARE(f.rows(FixtureDb::GEN, "SELECT ukey FROM NAV ORDER BY ukey"), (QStringList{"K1", "K2"}));
 }

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QBuffer>
 
 #include "csvrecord.h"
 #include "fixturedb.h"
@@ -13,10 +14,15 @@ private slots:
     void statementsQuoteCatalogueNames();
     void lineDecoding_data();
     void lineDecoding();
+    void textEncoding_data();
+    void textEncoding();
+    void textEncodingOfAFile();
     void hex_data();
     void hex();
     void parse_data();
     void parse();
+    void keyColumnSpellings_data();
+    void keyColumnSpellings();
     void fitsInField();
 };
 
@@ -138,6 +144,53 @@ void TestCsvRecord::lineDecoding()
     QCOMPARE(CsvRecord::splitLine(CsvRecord::decodeLine(raw)), fields);
 }
 
+void TestCsvRecord::textEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<QString>("text"); // decoded as detected
+
+    QTest::newRow("ASCII") << QByteArray("GEN;NAV") << true << "GEN;NAV";
+    QTest::newRow("empty") << QByteArray() << true << "";
+    QTest::newRow("UTF-8") << QByteArray("N\xc3\xaemes") << true << QString::fromUtf8("N\u00eemes");
+    QTest::newRow("UTF-8, four bytes") << QByteArray("\xf0\x9f\x98\x80") << true << QString::fromUtf8("\U0001F600");
+    QTest::newRow("Windows-1252") << QByteArray("N\xeemes;CAF\xc9;\x80;\x9c") << false
+                                  << QString::fromUtf8("N\u00eemes;CAF\u00c9;\u20ac;\u0153");
+    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << false << QString::fromUtf8("\u00c0\u00af");
+    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << false << QString::fromUtf8("\u00ed\u00a0\u20ac");
+    QTest::newRow("cut short") << QByteArray("ab\xc3") << false << QString::fromUtf8("ab\u00c3");
+}
+
+void TestCsvRecord::textEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, utf8);
+    QFETCH(QString, text);
+    const TextEncoding encoding = detectTextEncoding(bytes);
+    QCOMPARE(encoding == TextEncoding::Utf8, utf8);
+    QCOMPARE(decodeText(bytes, encoding), text);
+    QCOMPARE(CsvRecord::decodeLine(" " + bytes + "\r\n", encoding), text);
+}
+
+// A file is read in pieces: a character split between two of them is no fault, a
+// wrong byte far down decides all the same, and reading goes on where it was.
+void TestCsvRecord::textEncodingOfAFile()
+{
+    QByteArray bytes(65535, 'a');
+    bytes += "\xc3\xa9;";
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QVERIFY(buffer.seek(3));
+    QCOMPARE(detectTextEncoding(buffer), TextEncoding::Utf8);
+    QCOMPARE(buffer.pos(), qint64(3));
+
+    bytes += QByteArray(200000, 'b') + "\xe9";
+    QBuffer longer(&bytes);
+    QVERIFY(longer.open(QIODevice::ReadOnly));
+    QCOMPARE(detectTextEncoding(longer), TextEncoding::Windows1252);
+    QCOMPARE(longer.pos(), qint64(0));
+}
+
 void TestCsvRecord::hex_data()
 {
     QTest::addColumn<QString>("text");
@@ -184,7 +237,7 @@ void TestCsvRecord::parse_data()
     QTest::newRow("deletion") << "GEN;NAV;-;ukey; K1 " << int(P::Deletion) << "NAV" << 1;
     QTest::newRow("deletion, column with spaces") << "WPT;WPT;-; iden ;X" << int(P::Deletion) << "WPT" << 1;
     QTest::newRow("deletion, unknown column") << "GEN;NAV;-;ukey=1 OR 1;K" << int(P::UnknownKeyColumn) << "NAV" << 3;
-    QTest::newRow("deletion, column case differs") << "GEN;NAV;-;UKEY;K" << int(P::UnknownKeyColumn) << "NAV" << 3;
+    QTest::newRow("deletion, column in capitals") << "GEN;NAV;-;UKEY;K" << int(P::Deletion) << "NAV" << 1;
     QTest::newRow("whole table") << "GEN;NAV;-;ukey;;" << int(P::TableDeletion) << "NAV" << -1;
     QTest::newRow("whole table, any column") << "GEN;NAV;-;nothing; " << int(P::TableDeletion) << "NAV" << -1;
     QTest::newRow("deletion, four fields") << "GEN;NAV;-;ukey" << int(P::TooShort) << "NAV" << 5;
@@ -221,6 +274,41 @@ void TestCsvRecord::parse()
     case CsvRecord::Parsed::UnknownKeyColumn: QCOMPARE(p.badField, detail); break;
     default: break;
     }
+}
+
+// Key column as written in a deletion record -> the statement that runs
+// ("" when the record is refused): the catalogue's spelling, whatever the record's.
+void TestCsvRecord::keyColumnSpellings_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("statement");
+    const QString navKey = R"(DELETE FROM "NAV" WHERE "ukey" = :value)";
+    const QString paveKey = R"(DELETE FROM "Pave" WHERE "aKey" = :value)";
+    QTest::newRow("as in the table") << "GEN;NAV;-;ukey;C2" << navKey;
+    QTest::newRow("capitals") << "GEN;NAV;-;UKEY;C2" << navKey;
+    QTest::newRow("mixed, blanks around") << "GEN;NAV;-; uKeY ;C2" << navKey;
+    QTest::newRow("lower case of a mixed name") << "TXY;Pave;-;akey;P1" << paveKey;
+    QTest::newRow("capitals of a mixed name") << "TXY;Pave;-;AKEY;P1" << paveKey;
+    QTest::newRow("other column") << "RTE;SIDSTAR;-;STRM;X" << R"(DELETE FROM "SIDSTAR" WHERE "strm" = :value)";
+    // SQL folds ASCII letters only: signs that fold to a letter elsewhere are other names.
+    QTest::newRow("Kelvin sign") << QString("TXY;Pave;-;a%1ey;P1").arg(QChar(0x212A)) << "";
+    QTest::newRow("long s") << QString("RTE;SIDSTAR;-;%1trm;X").arg(QChar(0x17F)) << "";
+    QTest::newRow("accented letter") << "GEN;NAV;-;uk\u00e9y;C2" << "";
+    QTest::newRow("prefix only") << "GEN;NAV;-;uke;C2" << "";
+    QTest::newRow("longer") << "GEN;NAV;-;ukeys;C2" << "";
+}
+
+void TestCsvRecord::keyColumnSpellings()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, statement);
+    const CsvRecord::Parsed p = CsvRecord::parse(CsvRecord::splitLine(line));
+    if (statement.isEmpty()) {
+        QCOMPARE(int(p.status), int(CsvRecord::Parsed::UnknownKeyColumn));
+        return;
+    }
+    QCOMPARE(int(p.status), int(CsvRecord::Parsed::Deletion));
+    QCOMPARE(p.table->deleteStatement(p.keyColumn), statement);
 }
 
 void TestCsvRecord::fitsInField()

@@ -129,11 +129,14 @@ private slots:
     void iniDirectories_data();
     void iniDirectories();
     void iniDebugLines();
+    void iniNonAsciiFolders_data();
+    void iniNonAsciiFolders();
 
     void discovery_data();
     void discovery();
     void discoveryMissingDirectory();
-    void unreadableFileKeepsEarlierName();
+    void unreadableFileIsNamed_data();
+    void unreadableFileIsNamed();
 
     void addDBTwiceKeepsFirstFile();
     void addDBOpenFailure();
@@ -222,6 +225,47 @@ void TestDataConfig::iniDebugLines()
                              qPrintable(QStringLiteral("%1 \"%2/../../SQL\"")
                                             .arg(QLatin1String(label), tmp.path())));
     root.initDBPath();
+}
+
+// ini bytes -> the GEN directory (<SIM> the simulator directory), where a GEN
+// database is found.
+void TestDataConfig::iniNonAsciiFolders_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("genDir");
+    const QString donnees = QStringLiteral("<SIM>/SQL/Donn\u00e9es");
+    QTest::newRow("UTF-8") << QByteArray("[SQL]\nGENDB=SQL/Donn\xc3\xa9" "es\n") << donnees;
+    QTest::newRow("UTF-8, CRLF, other non-ASCII lines")
+        << QByteArray("[Pilot]\r\nname=Ren\xc3\xa9\r\n[SQL]\r\nGENDB=SQL/Donn\xc3\xa9" "es\r\n") << donnees;
+    QTest::newRow("UTF-8 with byte-order mark")
+        << QByteArray("\xef\xbb\xbf[SQL]\nGENDB=SQL/Donn\xc3\xa9" "es\n") << donnees;
+    QTest::newRow("UTF-8, letters beyond Latin-1")
+        << QByteArray("[SQL]\nGENDB=SQL/\xc5\x81\xc3\xb3" "d\xc5\xba\n") << QStringLiteral("<SIM>/SQL/\u0141\u00f3d\u017a");
+    // Not UTF-8: each byte is its own character, as the ini was always read.
+    QTest::newRow("single-byte code page") << QByteArray("[SQL]\nGENDB=SQL/Donn\xe9" "es\n") << donnees;
+    QTest::newRow("cut UTF-8 sequence at the end")
+        << QByteArray("[SQL]\nGENDB=SQL/Donn\xe9" "es\n;\xc3") << donnees;
+}
+
+void TestDataConfig::iniNonAsciiFolders()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, genDir);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString sim = tmp.path() + QStringLiteral("/Arvandel");
+    const QString dir = QString(genDir).replace(QStringLiteral("<SIM>"), sim);
+    QVERIFY(writeFile(sim + QStringLiteral("/system/Arvandel.ini"), ini));
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(makeDatabases(dir, {QStringLiteral("GEN_FR.db:GEN")}));
+
+    ModalDialogHelper dialogs;
+    dialogs.arm();
+    Root root;
+    root.init(sim);
+    QCOMPARE(root.dirGENDB.path(), dir);
+    QCOMPARE(root.dbGEN, QStringLiteral("GEN_FR.db"));
+    QCOMPARE(QSqlDatabase::database(root.dbGEN, false).databaseName(), dir + QStringLiteral("/GEN_FR.db"));
 }
 
 // Files made in the one SQL folder -> name of each kind's connection and the
@@ -314,22 +358,54 @@ void TestDataConfig::discoveryMissingDirectory()
     QCOMPARE(root.dirOSMDB.nameFilters(), QDir().nameFilters());
 }
 
-// GEN.db reads, GEN_x.db (later in the list) is no database: the name stays GEN.db.
-void TestDataConfig::unreadableFileKeepsEarlierName()
+void TestDataConfig::unreadableFileIsNamed_data()
 {
+    QTest::addColumn<QString>("contents"); // "cut" stands for a real database cut short
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("text file") << QString(4096, 'x') << "file is not a database";
+    QTest::newRow("a few bytes") << "SQLite" << "file is not a database";
+    QTest::newRow("database cut short") << "cut" << "database disk image is malformed";
+}
+
+// GEN.db reads, GEN_x.db (later in the list) opens but is no database: a box
+// names it and why, once, and the name stays GEN.db as if GEN_x.db were absent.
+void TestDataConfig::unreadableFileIsNamed()
+{
+    QFETCH(QString, contents);
+    QFETCH(QString, reason);
     QTemporaryDir tmp;
     const QString sim = tmp.path() + QStringLiteral("/Arvandel");
+    const QString bad = sim + QStringLiteral("/SQL/GEN_x.db");
     QVERIFY(writeFile(sim + QStringLiteral("/system/Arvandel.ini"), kAllSql.toUtf8()));
     QVERIFY(makeDatabases(sim + QStringLiteral("/SQL"), {QStringLiteral("GEN.db:GEN")}));
-    QVERIFY(writeFile(sim + QStringLiteral("/SQL/GEN_x.db"), QByteArray(4096, 'x')));
+    QByteArray bytes = contents.toUtf8();
+    if (contents == QLatin1String("cut")) {
+        QVERIFY(makeDatabases(tmp.path(), {QStringLiteral("GEN.db:GEN")}));
+        QFile whole(tmp.path() + QStringLiteral("/GEN.db"));
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        bytes = whole.readAll();
+        QVERIFY(bytes.size() > 3 * 4096);
+        bytes.truncate(bytes.size() / 2);
+    }
+    QVERIFY(writeFile(bad, bytes));
 
     ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok);
     dialogs.arm();
     Root root;
-    root.init(sim);
+    QVERIFY(root.init(sim));
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+    QCOMPARE(dialogs.seenCount(), 1);
+    QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("Base de données illisible"));
+    QCOMPARE(dialogs.seen().at(0).text,
+             QStringLiteral("Le fichier %1 n'est pas une base de données SQLite lisible (%2).\nIl est ignoré.")
+                 .arg(QDir::toNativeSeparators(bad), reason));
     QCOMPARE(root.dbGEN, QStringLiteral("GEN.db"));
-    QVERIFY(QSqlDatabase::contains(QStringLiteral("GEN_x.db")));
-    QCOMPARE(dialogs.seenCount(), 0);
+    QVERIFY(!QSqlDatabase::contains(QStringLiteral("GEN_x.db")));
+    // The file itself is left as it was.
+    QFile after(bad);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), bytes);
 }
 
 void TestDataConfig::addDBTwiceKeepsFirstFile()

@@ -6,6 +6,7 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -19,8 +20,10 @@
 #include "cdialoglatlon.h"
 #include "cdialognav.h"
 #include "cdialogwpt.h"
+#include "ciodatabase.h"
 #include "cnavglobalvar.h"
 #include "exportfolder.h"
+#include "filesizelimit.h"
 #include "fixturedb.h"
 #include "modaldialog.h"
 #include "simtree.h"
@@ -159,6 +162,117 @@ QSqlQuery lookupNav(Env &env, const QString &key)
     return q;
 }
 
+// A cell as a round trip must keep it: the value's type and every digit.
+QString cellText(const QVariant &v)
+{
+    const QString type = QString::fromLatin1(v.typeName());
+    if (v.type() == QVariant::Double)
+        return type + QLatin1Char(':') + QString::number(v.toDouble(), 'g', 17);
+    return type + QLatin1Char(':') + v.toString();
+}
+
+// Every cell of the row under a key, with the column names.
+QList<QPair<QString, QString>> rowCells(const QSqlDatabase &db, const QString &table, const QString &key)
+{
+    QList<QPair<QString, QString>> cells;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT * FROM %1 WHERE ukey = ?").arg(table));
+    q.addBindValue(key);
+    if (!q.exec())
+        qWarning() << q.lastError().text();
+    if (q.next()) {
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << qMakePair(q.record().fieldName(i), cellText(q.value(i)));
+    }
+    return cells;
+}
+
+int rowCount(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
+// Rows in which every column holds a precise value of its own.
+QVariantMap preciseWpt(const QString &ctry)
+{
+    return {{"tile", 234567},         {"iden", "VERSAILLES"},     {"ukey", "VERSAFR"},
+            {"name", "VERSAILLES CHATEAU"}, {"ctry", ctry},       {"stat", "IDF"},
+            {"wloc", 79},             {"wtyp", 6},                {"wuse", 5},
+            {"wlat", -123456.789},    {"wlon", 1234567.891234},   {"walt", 1234567},
+            {"wmag", -1.2345678},     {"wbrg", 175.151875},       {"wdis", 12.3456789012},
+            {"wnav", "FR1ABC1"}};
+}
+
+QVariantMap preciseNav(int ntyp, double nfrq, const QString &ctry)
+{
+    return {{"tile", 123457},         {"ukey", "QTRT1"},          {"iden", "QRT"},
+            {"name", "QTROUNDTRIP"},  {"nfrq", nfrq},             {"nmdv", -1.23456789012},
+            {"nsvr", 2.718281828459045}, {"ctry", ctry},          {"stat", "ST"},
+            {"ntyp", ntyp},           {"ncls", 1234567},          {"nuse", 2},
+            {"nlat", 175151.875},     {"nlon", 1234567.891234},   {"nalt", 12345},
+            {"npow", 1234567.5},      {"nrgn", 987.654321}};
+}
+
+// Where the precise row of an editor's table lives.
+struct PreciseRow
+{
+    QString table;
+    QString key;
+    QSqlDatabase db;
+};
+
+PreciseRow preciseRow(Env &env, bool navaid)
+{
+    if (navaid)
+        return {QStringLiteral("NAV"), QStringLiteral("QTRT1"), env.gen()};
+    return {QStringLiteral("WPT"), QStringLiteral("VERSAFR"), env.wpt()};
+}
+
+// An editor opened on the row under key, or, with an empty key, a new one.
+std::unique_ptr<QDialog> editor(Env &env, bool navaid, const QString &key = QString())
+{
+    if (key.isEmpty()) {
+        if (navaid)
+            return std::unique_ptr<QDialog>(new CDialogNav(177000, 1288800, nullptr));
+        return std::unique_ptr<QDialog>(new CDialogWpt(177000, 1288800, nullptr));
+    }
+    if (navaid)
+        return std::unique_ptr<QDialog>(new CDialogNav(lookupNav(env, key), nullptr));
+    return std::unique_ptr<QDialog>(new CDialogWpt(lookupWpt(env, key), nullptr));
+}
+
+// A press on a position field, answered by the position dialog with a new
+// latitude and the longitude it was given.
+void pickLatitude(QDialog *editor, double latArcsec)
+{
+    ModalDialogHelper dialogs;
+    dialogs.answerWith([latArcsec](QWidget *w) {
+        auto *position = qobject_cast<CDialogLatLon *>(w);
+        QVERIFY(position);
+        position->setLatLon(latArcsec, position->m_lon);
+        position->accept();
+    });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject *>(editor)->eventFilter(editor->findChild<QLineEdit *>(QStringLiteral("sbLat")), &press);
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join(QLatin1Char('\n'))));
+}
+
+// Imports one update file with the program's import; true when it applied
+// without error.
+bool importRecord(const QString &path, CNavGlobalVar *settings)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    CIODataBase io;
+    return io.importDB(file, settings) && dialogs.problems().isEmpty() && dialogs.seenCount() == 1;
+}
+
 } // namespace
 
 class TestDialogs : public QObject
@@ -182,10 +296,13 @@ private slots:
     void wptLoadKeepsStoredKey();
     void wptNewWrittenWithExport();
     void wptMarkerEscapesAndFoldsLongitude();
-    void wptExportRefusesSeparator();
-    void wptExportWithoutDataFolder();
+    void wptExportRefusesKeptSeparator();
+    void wptExportMakesDataFolder();
+    void editorRecordWriteFails_data();
+    void editorRecordWriteFails();
     void wptPositionDialog();
-    void wptFailedWriteStillAccepted();
+    void wptNewKeyTaken_data();
+    void wptNewKeyTaken();
     void wptCancelWritesNothing();
 
     void navNewDefaults();
@@ -198,11 +315,20 @@ private slots:
     void navLoadedCodes();
     void navEditKeepsKey();
     void navNewWrittenWithExport();
-    void navExportRefusesSeparator();
+    void navNewAlwaysHasKey();
     void navNdbMarkerAndFormats();
     void navPositionDialogConsumesPress();
     void navButtonsIndependent();
     void enterDoesNotPressOk();
+
+    void roundTrip_data();
+    void roundTrip();
+    void badInputRefused_data();
+    void badInputRefused();
+    void rowWriteFailureKeepsDialogOpen_data();
+    void rowWriteFailureKeepsDialogOpen();
+    void recordWriteFailureReported_data();
+    void recordWriteFailureReported();
 };
 
 // Position-entry dialog.
@@ -402,7 +528,8 @@ void TestDialogs::wptNewDefaults()
     QVERIFY(isChecked(&dlg, "rbUnNamed"));
     QVERIFY(isChecked(&dlg, "rbHigh"));
     QCOMPARE(child<QRadioButton>(&dlg, "rbUnNamed")->text(), QStringLiteral(" 1 UNAMED"));
-    QCOMPARE(child<QLineEdit>(&dlg, "leIden")->maxLength(), 5);
+    // The identifier takes the column's width.
+    QCOMPARE(child<QLineEdit>(&dlg, "leIden")->maxLength(), 10);
     QCOMPARE(child<QLineEdit>(&dlg, "leUkey")->maxLength(), 10);
     QCOMPARE(child<QLineEdit>(&dlg, "leName")->maxLength(), 26);
     QVERIFY(child<QLineEdit>(&dlg, "sbLat")->isReadOnly());
@@ -470,16 +597,19 @@ void TestDialogs::wptLoadedCodesWrittenBack_data()
     QTest::addColumn<QString>("useButton");
     QTest::addColumn<int>("writtenTyp");
     QTest::addColumn<int>("writtenUse");
+    QTest::addColumn<int>("markerUse");
     QTest::addColumn<QString>("word");
 
-    QTest::newRow("1/1") << 1 << 1 << "rbUnNamed" << "rbHigh" << 1 << 1 << "High";
-    QTest::newRow("4/2") << 4 << 2 << "rbNDB" << "rbLow" << 4 << 2 << "Low";
-    QTest::newRow("6/3") << 6 << 3 << "rbNamed" << "rbBoth" << 6 << 3 << "High/Low";
-    QTest::newRow("usage 4 is terminal") << 9 << 4 << "rbOffRoute" << "rbTerm" << 9 << 4 << "Terminal";
-    QTest::newRow("usage 5 is rnav") << 12 << 5 << "rbRNAV" << "rbRnav" << 12 << 5 << "RNAV";
-    QTest::newRow("vfr type wins the word") << 10 << 2 << "rbVFR" << "rbLow" << 10 << 2 << "VFR";
-    QTest::newRow("vfr usage has no word") << 1 << 6 << "rbUnNamed" << "rbVFR_2" << 1 << 6 << "";
-    QTest::newRow("unknown codes keep the defaults") << 7 << 9 << "rbUnNamed" << "rbHigh" << 1 << 1 << "High";
+    QTest::newRow("1/1") << 1 << 1 << "rbUnNamed" << "rbHigh" << 1 << 1 << 1 << "High";
+    QTest::newRow("4/2") << 4 << 2 << "rbNDB" << "rbLow" << 4 << 2 << 2 << "Low";
+    QTest::newRow("6/3") << 6 << 3 << "rbNamed" << "rbBoth" << 6 << 3 << 3 << "High/Low";
+    QTest::newRow("usage 4 is terminal") << 9 << 4 << "rbOffRoute" << "rbTerm" << 9 << 4 << 4 << "Terminal";
+    QTest::newRow("usage 5 is rnav") << 12 << 5 << "rbRNAV" << "rbRnav" << 12 << 5 << 5 << "RNAV";
+    QTest::newRow("vfr type wins the word") << 10 << 2 << "rbVFR" << "rbLow" << 10 << 2 << 2 << "VFR";
+    QTest::newRow("vfr usage has no word") << 1 << 6 << "rbUnNamed" << "rbVFR_2" << 1 << 6 << 6 << "";
+    // The form shows its defaults, but codes the user did not touch are kept.
+    QTest::newRow("unknown codes shown as the defaults") << 7 << 9 << "rbUnNamed" << "rbHigh" << 7 << 9 << 1
+                                                         << "High";
 }
 
 void TestDialogs::wptLoadedCodesWrittenBack()
@@ -490,6 +620,7 @@ void TestDialogs::wptLoadedCodesWrittenBack()
     QFETCH(QString, useButton);
     QFETCH(int, writtenTyp);
     QFETCH(int, writtenUse);
+    QFETCH(int, markerUse);
     QFETCH(QString, word);
 
     Env env;
@@ -498,8 +629,8 @@ void TestDialogs::wptLoadedCodesWrittenBack()
     CDialogWpt dlg(lookupWpt(env, QStringLiteral("KEYGB")), nullptr);
     QVERIFY(isChecked(&dlg, qPrintable(typeButton)));
     QVERIFY(isChecked(&dlg, qPrintable(useButton)));
-    // The identifier is cut to the form's limit; the stored position is shown as stored.
-    QCOMPARE(lineText(&dlg, "leIden"), QStringLiteral("IDENT"));
+    // The stored identifier and position are shown as stored.
+    QCOMPARE(lineText(&dlg, "leIden"), QStringLiteral("IDENTLONG"));
     QCOMPARE(lineText(&dlg, "leTile"), QStringLiteral("1001"));
     QCOMPARE(lineText(&dlg, "sbLat"), QStringLiteral("177000.5"));
     QCOMPARE(child<QComboBox>(&dlg, "cbCtry")->currentText(), QStringLiteral("GB"));
@@ -515,7 +646,7 @@ void TestDialogs::wptLoadedCodesWrittenBack()
     const QList<QStringList> rows = rowsWhere(env.settings->dbWPT, QStringLiteral("WPT"), QStringLiteral("ukey"),
                                               QStringLiteral("KEYGB"));
     QCOMPARE(rows.size(), 1);
-    const QStringList expected{QStringLiteral("1001"), QStringLiteral("IDENT"), QStringLiteral("KEYGB"),
+    const QStringList expected{QStringLiteral("1001"), QStringLiteral("IDENTLONG"), QStringLiteral("KEYGB"),
                                QStringLiteral("NAME1"), QStringLiteral("GB"), QStringLiteral("stat#1"),
                                QStringLiteral("78"), QString::number(writtenTyp), QString::number(writtenUse),
                                QStringLiteral("177000.5"), QStringLiteral("1292400"), QStringLiteral("1012"),
@@ -525,7 +656,7 @@ void TestDialogs::wptLoadedCodesWrittenBack()
     QVERIFY2(dlg.m_script.contains(QStringLiteral("<br/>NAME1 (%1)<br/>").arg(word)), qPrintable(dlg.m_script));
     QVERIFY(dlg.m_script.startsWith(QStringLiteral("addWPTMarker2(new google.maps.LatLng(49.16681,-1.00000),"
                                                    "\"NAME1-KEYGB\",%1,")
-                                        .arg(writtenUse)));
+                                        .arg(markerUse)));
 }
 
 void TestDialogs::wptLoadKeepsStoredKey()
@@ -618,40 +749,12 @@ void TestDialogs::wptMarkerEscapesAndFoldsLongitude()
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dlg.m_script,
              QStringLiteral("addWPTMarker2(new google.maps.LatLng(-10.00000,0.00000),\"A\\\"B\\\\<C-QKEY\",3,"
-                            "\"<font color=blue><b>Waypoint IDENT</b><font color=black><br/>A\\\"B\\\\&lt;C (High/Low)"
+                            "\"<font color=blue><b>Waypoint IDENTLONG</b><font color=black><br/>A\\\"B\\\\&lt;C (High/Low)"
                             "<br/>10 00' 00.00 S - 000 00' 00.00 E\")"));
 }
 
-void TestDialogs::wptExportRefusesSeparator()
-{
-    Env env;
-    QVERIFY(env.start());
-    ExportFolder data;
-    QVERIFY(data.make());
-    data.file(QStringLiteral("QT;SEMI"));
-    const QStringList before = ExportFolder::entries();
-
-    CDialogWpt dlg(175320, 8280, nullptr);
-    child<QLineEdit>(&dlg, "leName")->setText(QStringLiteral("QT;SEMI"));
-    child<QLineEdit>(&dlg, "leUkey")->setText(QStringLiteral("QTSEMFR"));
-    child<QCheckBox>(&dlg, "cbSaveCSV")->setChecked(true);
-    ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
-    child<QPushButton>(&dlg, "pbOK")->click();
-    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
-    QCOMPARE(dialogs.seenCount(), 1);
-    QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("Nouveau WAYPOINT: export"));
-    // Nothing is written and the user can correct the name.
-    QCOMPARE(ExportFolder::entries(), before);
-    QVERIFY(rowsWhere(env.settings->dbWPT, QStringLiteral("WPT"), QStringLiteral("ukey"), QStringLiteral("QTSEMFR"))
-                .isEmpty());
-    QVERIFY(dlg.m_script.isEmpty());
-    QVERIFY(dlg.result() != QDialog::Accepted);
-    // Without the export the row itself can be written.
-    QVERIFY(!dlg.writeCsvAdd(1, 1));
-}
-
-void TestDialogs::wptExportWithoutDataFolder()
+// A fresh installation has no Data folder: the first record makes it.
+void TestDialogs::wptExportMakesDataFolder()
 {
     Env env;
     QVERIFY(env.start());
@@ -670,20 +773,91 @@ void TestDialogs::wptExportWithoutDataFolder()
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dialogs.seenCount(), 2);
     QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("Nouveau WAYPOINT"));
-    // The failed export is told, not passed over.
+    const QString file = ExportFolder::path() + QStringLiteral("/QTNODATA.CSV");
     QCOMPARE(dialogs.seen().at(1).text,
-             QStringLiteral("Le fichier d'export pour QTNODATA\nn'a pas pu être enregistré dans %1")
-                 .arg(ExportFolder::path() + QStringLiteral("/QTNODATA.CSV")));
-    QVERIFY(!QDir(ExportFolder::path()).exists());
+             QStringLiteral("Le fichier d'export pour QTNODATA\na été enregistré dans %1").arg(file));
+    QVERIFY(ExportFolder::read(file).startsWith("WPT;WPT;+;"));
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QVERIFY(dlg.m_script.startsWith(QStringLiteral("addWPTMarker2(")));
 
     // A name that is no single file name is not used as one.
-    QVERIFY(data.make());
     child<QLineEdit>(&dlg, "leName")->setText(QStringLiteral("../QTOUT"));
     QVERIFY(!dlg.writeCsvAdd(1, 1));
-    QVERIFY(ExportFolder::entries().isEmpty());
+    QCOMPARE(ExportFolder::entries(), QStringList{"QTNODATA.CSV"});
     QVERIFY(!QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/QTOUT.CSV")));
+}
+
+void TestDialogs::editorRecordWriteFails_data()
+{
+    QTest::addColumn<bool>("navaid");
+    QTest::addColumn<bool>("diskFull"); // else a folder stands in the record's place
+    QTest::newRow("waypoint, disk full") << false << true;
+    QTest::newRow("waypoint, folder in the record's place") << false << false;
+    QTest::newRow("navaid, disk full") << true << true;
+    QTest::newRow("navaid, folder in the record's place") << true << false;
+}
+
+// The row is written, then its record cannot be: the editor says so (and
+// still ends accepted, the row being in the database); an older record of
+// that name stays whole.
+void TestDialogs::editorRecordWriteFails()
+{
+    QFETCH(bool, navaid);
+    QFETCH(bool, diskFull);
+    Env env;
+    QVERIFY(env.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    const QString file = data.file(QStringLiteral("QTFAIL"));
+    if (diskFull) {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("an older record") == 15);
+    } else {
+        QVERIFY(QDir().mkpath(file));
+    }
+
+    std::unique_ptr<QDialog> dlg;
+    if (navaid) {
+        auto *nav = new CDialogNav(177000, 1288800, nullptr);
+        dlg.reset(nav);
+        child<QLineEdit>(nav, "leIden")->setText(QStringLiteral("QTF"));
+        child<QDoubleSpinBox>(nav, "sbFreq")->setValue(113.35);
+    } else {
+        dlg.reset(new CDialogWpt(175320, 8280, nullptr));
+    }
+    child<QLineEdit>(dlg.get(), "leName")->setText(QStringLiteral("QTFAIL"));
+    child<QCheckBox>(dlg.get(), "cbSaveCSV")->setChecked(true);
+
+    FileSizeLimit limit;
+    ModalDialogHelper dialogs;
+    // The disk fills once the row is in the database, before its record.
+    dialogs.answerWith([&](QWidget *w) {
+        if (diskFull)
+            limit.apply(0);
+        qobject_cast<QMessageBox *>(w)->button(QMessageBox::Ok)->click();
+    });
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    child<QPushButton>(dlg.get(), "pbOK")->click();
+    QCOMPARE(limit.isApplied(), diskFull);
+    limit.lift();
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dialogs.seenCount(), 2);
+    QCOMPARE(dialogs.seen().at(0).text,
+             QStringLiteral("QTFAIL a été modifié/ajouté à la base %1").arg(navaid ? "GEN.db" : "WPT.db"));
+    QCOMPARE(dialogs.seen().at(1).title, navaid ? QStringLiteral("Nouveau NAVAID: export") : QStringLiteral("Nouveau WAYPOINT: export"));
+    QCOMPARE(dialogs.seen().at(1).text,
+             QStringLiteral("Le fichier d'export pour QTFAIL\nn'a pas pu être enregistré dans %1").arg(file));
+    QCOMPARE(dlg->result(), int(QDialog::Accepted));
+    QCOMPARE(rowsWhere(navaid ? env.settings->dbGEN : env.settings->dbWPT, navaid ? QStringLiteral("NAV") : QStringLiteral("WPT"),
+                       QStringLiteral("name"), QStringLiteral("QTFAIL")).size(),
+             1);
+    if (diskFull) {
+        QCOMPARE(ExportFolder::read(file), QByteArray("an older record"));
+        QCOMPARE(ExportFolder::entries().filter(QStringLiteral("QTFAIL")), QStringList{"QTFAIL.CSV"});
+    } else {
+        QVERIFY(QFileInfo(file).isDir());
+        QVERIFY(QDir(file).removeRecursively());
+    }
 }
 
 void TestDialogs::wptPositionDialog()
@@ -729,23 +903,17 @@ void TestDialogs::wptPositionDialog()
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QVERIFY(!dlg.eventFilter(lat, &release));
     QCOMPARE(again.seenCount(), 1);
-}
 
-void TestDialogs::wptFailedWriteStillAccepted()
-{
-    Env env;
-    QVERIFY(env.start());
-    QSqlQuery drop(env.wpt());
-    QVERIFY(drop.exec(QStringLiteral("DROP TABLE WPT")));
-    CDialogWpt dlg(175320, 8280, nullptr);
-    ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok);
-    child<QPushButton>(&dlg, "pbOK")->click();
-    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
-    QCOMPARE(dialogs.seenCount(), 1);
-    QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("SQL Error"));
-    QCOMPARE(dlg.result(), int(QDialog::Accepted));
-    QVERIFY(!dlg.m_script.isEmpty());
+    // Accepted without a move, a stored position keeps every digit.
+    lat->setText(QStringLiteral("36000.125"));
+    const QString tile = lineText(&dlg, "leTile");
+    ModalDialogHelper unmoved;
+    unmoved.answerWith([](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
+    QVERIFY(!dlg.eventFilter(lat, &press));
+    QVERIFY2(unmoved.problems().isEmpty(), qPrintable(problems(unmoved)));
+    QCOMPARE(lat->text(), QStringLiteral("36000.125"));
+    QCOMPARE(lon->text(), QStringLiteral("1292400.00"));
+    QCOMPARE(lineText(&dlg, "leTile"), tile);
 }
 
 void TestDialogs::wptCancelWritesNothing()
@@ -780,7 +948,8 @@ void TestDialogs::navNewDefaults()
     QCOMPARE(freq->singleStep(), 0.025);
     QCOMPARE(freq->decimals(), 3);
     QCOMPARE(child<QComboBox>(&dlg, "cbCtry")->currentText(), QStringLiteral("FR"));
-    QCOMPARE(lineText(&dlg, "leUkey"), QString());
+    // Country and type digit with the first free number: no navaid is made without a key.
+    QCOMPARE(lineText(&dlg, "leUkey"), QStringLiteral("FR11"));
     QCOMPARE(lineText(&dlg, "leIden"), QString());
     QCOMPARE(lineText(&dlg, "leName"), QString());
     QCOMPARE(lineText(&dlg, "sbLat"), QStringLiteral("177000.00"));
@@ -952,16 +1121,17 @@ void TestDialogs::navLoadedCodes_data()
     QTest::addColumn<int>("writtenTyp");
     QTest::addColumn<int>("writtenUse");
     QTest::addColumn<QString>("marker");
+    QTest::addColumn<int>("markerCode");
 
-    QTest::newRow("vor high") << 1 << 1 << "rbVOR" << "rbHigh" << 1 << 1 << "addVORMarker2(";
-    QTest::newRow("tacan low") << 4 << 2 << "rbTACAN" << "rbLow" << 4 << 2 << "addVORMarker2(";
-    QTest::newRow("tacan of code 5 opens as tacan") << 5 << 3 << "rbTACAN" << "rbBoth" << 4 << 3
-                                                    << "addVORMarker2(";
-    QTest::newRow("ndb terminal") << 8 << 4 << "rbNDB" << "rbTerm" << 8 << 4 << "addNDBMarker2(";
-    QTest::newRow("vor dme rnav") << 17 << 5 << "rbVORDME" << "rbRnav" << 17 << 5 << "addVORMarker2(";
-    QTest::newRow("ndb dme") << 24 << 1 << "rbNDBDME" << "rbHigh" << 24 << 1 << "addNDBMarker2(";
-    QTest::newRow("unknown codes keep the defaults") << 99 << 7 << "rbVOR" << "rbBoth" << 1 << 3
-                                                     << "addVORMarker2(";
+    QTest::newRow("vor high") << 1 << 1 << "rbVOR" << "rbHigh" << 1 << 1 << "addVORMarker2(" << 1;
+    QTest::newRow("tacan low") << 4 << 2 << "rbTACAN" << "rbLow" << 4 << 2 << "addVORMarker2(" << 4;
+    // Opens as TACAN and keeps its code while the type is left alone.
+    QTest::newRow("tacan of code 5") << 5 << 3 << "rbTACAN" << "rbBoth" << 5 << 3 << "addVORMarker2(" << 4;
+    QTest::newRow("ndb terminal") << 8 << 4 << "rbNDB" << "rbTerm" << 8 << 4 << "addNDBMarker2(" << 4;
+    QTest::newRow("vor dme rnav") << 17 << 5 << "rbVORDME" << "rbRnav" << 17 << 5 << "addVORMarker2(" << 17;
+    QTest::newRow("ndb dme") << 24 << 1 << "rbNDBDME" << "rbHigh" << 24 << 1 << "addNDBMarker2(" << 1;
+    QTest::newRow("unknown codes shown as the defaults") << 99 << 7 << "rbVOR" << "rbBoth" << 99 << 7
+                                                         << "addVORMarker2(" << 1;
 }
 
 void TestDialogs::navLoadedCodes()
@@ -973,6 +1143,7 @@ void TestDialogs::navLoadedCodes()
     QFETCH(int, writtenTyp);
     QFETCH(int, writtenUse);
     QFETCH(QString, marker);
+    QFETCH(int, markerCode);
 
     Env env;
     QVERIFY(env.start());
@@ -1002,7 +1173,7 @@ void TestDialogs::navLoadedCodes()
     QCOMPARE(rows.first(), expected);
     QVERIFY2(dlg.m_script.startsWith(marker + QStringLiteral("new google.maps.LatLng(49.16667,-2.00000),"
                                                              "\"QTALPHA-FR1QTA1\",%1,")
-                                                  .arg(ndb ? writtenUse : writtenTyp)),
+                                                  .arg(markerCode)),
              qPrintable(dlg.m_script));
 }
 
@@ -1081,26 +1252,6 @@ void TestDialogs::navNewWrittenWithExport()
                             "\"<font color=blue><b>VOR QTA</b><font color=black><br/>QTALPHA<br/>113.350 Mhz<br/>"
                             "49 10' 00.00 N - 002 00' 00.00 W\")"));
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
-}
-
-void TestDialogs::navExportRefusesSeparator()
-{
-    // A name holding the separator is refused before anything is written.
-    Env env;
-    QVERIFY(env.start());
-    CDialogNav semi(177000, 1288800, nullptr);
-    child<QLineEdit>(&semi, "leName")->setText(QStringLiteral("QT;NAV"));
-    child<QLineEdit>(&semi, "leUkey")->setText(QStringLiteral("QTSEMI1"));
-    child<QCheckBox>(&semi, "cbSaveCSV")->setChecked(true);
-    ModalDialogHelper refused;
-    refused.answerMessageBox(QMessageBox::Ok);
-    child<QPushButton>(&semi, "pbOK")->click();
-    QVERIFY2(refused.problems().isEmpty(), qPrintable(problems(refused)));
-    QCOMPARE(refused.seenCount(), 1);
-    QCOMPARE(refused.seen().at(0).title, QStringLiteral("Nouveau NAVAID: export"));
-    QVERIFY(rowsWhere(env.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("ukey"), QStringLiteral("QTSEMI1"))
-                .isEmpty());
-    QVERIFY(semi.result() != QDialog::Accepted);
 }
 
 void TestDialogs::navNdbMarkerAndFormats()
@@ -1200,6 +1351,421 @@ void TestDialogs::enterDoesNotPressOk()
     }
     QVERIFY(wpt.m_script.isEmpty());
     QVERIFY(nav.m_script.isEmpty());
+}
+
+void TestDialogs::wptExportRefusesKeptSeparator()
+{
+    // Columns the form does not show cannot be corrected in it: a stored ";"
+    // stops only the export, which could not read back.
+    Env env;
+    QVERIFY(env.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    QVariantMap row = wptRow(QStringLiteral("KEYGB"), 1, 1);
+    row[QStringLiteral("stat")] = QStringLiteral("S;T");
+    QVERIFY(FixtureDb::insertRow(env.wpt(), QStringLiteral("WPT"), row));
+    const QString file = data.file(QStringLiteral("NAME1"));
+
+    for (const bool csv : {true, false}) {
+        CDialogWpt dlg(lookupWpt(env, QStringLiteral("KEYGB")), nullptr);
+        child<QCheckBox>(&dlg, "cbSaveCSV")->setChecked(csv);
+        ModalDialogHelper dialogs;
+        dialogs.answerMessageBox(QMessageBox::Ok);
+        child<QPushButton>(&dlg, "pbOK")->click();
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+        QCOMPARE(dialogs.seenCount(), 1);
+        if (csv) {
+            QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("Nouveau WAYPOINT: export"));
+            QVERIFY(dlg.result() != QDialog::Accepted);
+        } else {
+            QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("Nouveau WAYPOINT"));
+            QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        }
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(!dlg.writeCsvAdd(1, 1));
+    }
+    QCOMPARE(rowsWhere(env.settings->dbWPT, QStringLiteral("WPT"), QStringLiteral("ukey"), QStringLiteral("KEYGB"))
+                 .value(0)
+                 .value(5),
+             QStringLiteral("S;T"));
+}
+
+void TestDialogs::wptNewKeyTaken_data()
+{
+    QTest::addColumn<bool>("opened");   // the editor opened the row KEEPSFR
+    QTest::addColumn<QString>("key");   // key the editor saves under
+    QTest::addColumn<int>("answer");    // 0: no question expected
+    QTest::addColumn<bool>("replaced"); // the other row NEWCOFR gave way
+
+    QTest::newRow("new, no keeps the other row") << false << "NEWCOFR" << int(QMessageBox::No) << false;
+    QTest::newRow("new, yes replaces it") << false << "NEWCOFR" << int(QMessageBox::Yes) << true;
+    QTest::newRow("new, free key") << false << "NEWCOGB" << 0 << false;
+    QTest::newRow("opened, its own key") << true << "KEEPSFR" << 0 << false;
+    QTest::newRow("opened, key of another, no") << true << "NEWCOFR" << int(QMessageBox::No) << false;
+}
+
+void TestDialogs::wptNewKeyTaken()
+{
+    QFETCH(bool, opened);
+    QFETCH(QString, key);
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    Env env;
+    QVERIFY(env.start());
+    QVariantMap other = wptRow(QStringLiteral("NEWCOFR"), 1, 1);
+    other[QStringLiteral("name")] = QStringLiteral("NEWCOMB");
+    QVERIFY(FixtureDb::insertRow(env.wpt(), QStringLiteral("WPT"), other));
+    QVERIFY(FixtureDb::insertRow(env.wpt(), QStringLiteral("WPT"), wptRow(QStringLiteral("KEEPSFR"), 1, 1)));
+
+    std::unique_ptr<CDialogWpt> dlg(opened ? new CDialogWpt(lookupWpt(env, QStringLiteral("KEEPSFR")), nullptr)
+                                           : new CDialogWpt(175320, 8280, nullptr));
+    QVERIFY(activate(dlg.get()));
+    auto *name = child<QLineEdit>(dlg.get(), "leName");
+    if (!opened) {
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("newcomer point"));
+        QCOMPARE(lineText(dlg.get(), "leUkey"), QStringLiteral("NEWCOFR"));
+    }
+    child<QLineEdit>(dlg.get(), "leUkey")->setText(key);
+
+    ModalDialogHelper dialogs;
+    if (answer)
+        dialogs.answerMessageBox(QMessageBox::StandardButton(answer));
+    if (answer != QMessageBox::No)
+        dialogs.answerMessageBox(QMessageBox::Ok);
+    child<QPushButton>(dlg.get(), "pbOK")->click();
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    if (answer) {
+        QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("Nouveau WAYPOINT"));
+        QCOMPARE(dialogs.seen().at(0).text,
+                 QStringLiteral("Le waypoint NEWCOFR existe déja.\nVoulez vous continuer ?"));
+    }
+    QCOMPARE(dialogs.seenCount(), (answer ? 1 : 0) + (answer != QMessageBox::No ? 1 : 0));
+    // No keeps the dialog open with the user's input.
+    QCOMPARE(dlg->result() == QDialog::Accepted, answer != QMessageBox::No);
+    QCOMPARE(dlg->isVisible(), answer == QMessageBox::No);
+    QCOMPARE(rowsWhere(env.settings->dbWPT, QStringLiteral("WPT"), QStringLiteral("ukey"), QStringLiteral("NEWCOFR"))
+                 .value(0)
+                 .value(3),
+             replaced ? name->text() : QStringLiteral("NEWCOMB"));
+    QCOMPARE(rowCount(env.wpt(), QStringLiteral("WPT")), 2 + (!opened && key == QLatin1String("NEWCOGB")));
+}
+
+void TestDialogs::navNewAlwaysHasKey()
+{
+    // Two navaids saved with only a name and a frequency stay two navaids.
+    Env env;
+    QVERIFY(env.start());
+    QStringList keys;
+    for (const char *name : {"QTFIRST", "QTSECOND"}) {
+        CDialogNav dlg(177000, 1288800, nullptr);
+        child<QLineEdit>(&dlg, "leName")->setText(QLatin1String(name));
+        child<QDoubleSpinBox>(&dlg, "sbFreq")->setValue(113.35);
+        ModalDialogHelper dialogs;
+        dialogs.answerMessageBox(QMessageBox::Ok);
+        child<QPushButton>(&dlg, "pbOK")->click();
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+        QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("%1 a été modifié/ajouté à la base GEN.db").arg(name));
+        keys << lineText(&dlg, "leUkey");
+    }
+    QCOMPARE(keys, (QStringList{"FR11", "FR12"}));
+    QCOMPARE(rowsWhere(env.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("ukey"), "FR11").value(0).value(3),
+             QStringLiteral("QTFIRST"));
+    QCOMPARE(rowsWhere(env.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("ukey"), "FR12").value(0).value(3),
+             QStringLiteral("QTSECOND"));
+}
+
+void TestDialogs::roundTrip_data()
+{
+    QTest::addColumn<bool>("navaid");
+    QTest::addColumn<int>("ntyp");
+    QTest::addColumn<double>("nfrq");
+    QTest::addColumn<QString>("ctry");   // XX is not in the country list
+    QTest::addColumn<QString>("change"); // name, frequency, usage or latitude
+    QTest::addColumn<QVariantMap>("changed");
+
+    const QVariantMap name{{"name", "QTCHANGED"}};
+    const QVariantMap latitude{{"tile", QVariant()}, {"nlat", 36000.25}};
+    QTest::newRow("waypoint, name") << false << 0 << 0.0 << "XX" << "name" << name;
+    QTest::newRow("waypoint, usage") << false << 0 << 0.0 << "GB" << "usage" << QVariantMap{{"wuse", 4LL}};
+    QTest::newRow("waypoint, latitude") << false << 0 << 0.0 << "GB" << "latitude"
+                                        << QVariantMap{{"tile", QVariant()}, {"wlat", 36000.25}};
+    QTest::newRow("VOR, name") << true << 1 << 113.3517 << "XX" << "name" << name;
+    QTest::newRow("TACAN, frequency") << true << 4 << 112.3456 << "GB" << "frequency"
+                                      << QVariantMap{{"nfrq", 112.35}};
+    QTest::newRow("NDB, usage") << true << 8 << 415.2468 << "GB" << "usage" << QVariantMap{{"nuse", 4LL}};
+    QTest::newRow("VOR DME, latitude") << true << 17 << 117.9001 << "XX" << "latitude" << latitude;
+    QTest::newRow("NDB DME, name") << true << 24 << 1749.9751 << "IT" << "name" << name;
+}
+
+// Opens a row, changes one field, saves with the export, and finds every
+// other column as it was, in the database and through the record.
+void TestDialogs::roundTrip()
+{
+    QFETCH(bool, navaid);
+    QFETCH(int, ntyp);
+    QFETCH(double, nfrq);
+    QFETCH(QString, ctry);
+    QFETCH(QString, change);
+    QFETCH(QVariantMap, changed);
+    Env env;
+    QVERIFY(env.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+
+    const PreciseRow row = preciseRow(env, navaid);
+    QVERIFY(FixtureDb::insertRow(row.db, row.table, navaid ? preciseNav(ntyp, nfrq, ctry) : preciseWpt(ctry)));
+    const QList<QPair<QString, QString>> before = rowCells(row.db, row.table, row.key);
+    QCOMPARE(before.size(), navaid ? 17 : 16);
+    const QString copyPath = env.tree.rootPath() + QStringLiteral("/copy.db");
+    QVERIFY(QFile::copy(env.tree.dbPath(navaid ? FixtureDb::GEN : FixtureDb::WPT), copyPath));
+
+    const std::unique_ptr<QDialog> dlg = editor(env, navaid, row.key);
+    // The stored identifier is shown whole.
+    QCOMPARE(lineText(dlg.get(), "leIden"), navaid ? QStringLiteral("QRT") : QStringLiteral("VERSAILLES"));
+    if (change == QLatin1String("name"))
+        child<QLineEdit>(dlg.get(), "leName")->setText(QStringLiteral("QTCHANGED"));
+    else if (change == QLatin1String("frequency"))
+        child<QDoubleSpinBox>(dlg.get(), "sbFreq")->setValue(112.35);
+    else if (change == QLatin1String("usage"))
+        child<QRadioButton>(dlg.get(), "rbTerm")->click();
+    else
+        pickLatitude(dlg.get(), 36000.25);
+    child<QCheckBox>(dlg.get(), "cbSaveCSV")->setChecked(true);
+    const QString name = lineText(dlg.get(), "leName");
+    const QString file = data.file(name);
+
+    {
+        ModalDialogHelper dialogs;
+        dialogs.answerMessageBox(QMessageBox::Ok);
+        dialogs.answerMessageBox(QMessageBox::Ok);
+        child<QPushButton>(dlg.get(), "pbOK")->click();
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+        QCOMPARE(dialogs.seenCount(), 2);
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+    }
+
+    const double lonArcsec = 1234567.891234;
+    const QList<QPair<QString, QString>> after = rowCells(row.db, row.table, row.key);
+    QCOMPARE(after.size(), before.size());
+    for (int i = 0; i < before.size(); ++i) {
+        const QString column = before.at(i).first;
+        QString expected = before.at(i).second;
+        if (changed.contains(column)) {
+            const QVariant value = changed.value(column).isValid()
+                ? changed.value(column)
+                : QVariant(qlonglong(env.settings->globeTileKey(36000.25, lonArcsec)));
+            expected = cellText(value);
+        }
+        QVERIFY2(after.at(i).second == expected,
+                 qPrintable(QStringLiteral("%1: %2, expected %3").arg(column, after.at(i).second, expected)));
+    }
+
+    // The record gives the same row in a copy of the database as it was.
+    FixtureConnection copy(copyPath);
+    QVERIFY(copy.isOpen());
+    QString &connection = navaid ? env.settings->dbGEN : env.settings->dbWPT;
+    const QString own = connection;
+    connection = copy.name();
+    const bool imported = importRecord(file, env.settings);
+    connection = own;
+    QVERIFY(imported);
+    QCOMPARE(rowCells(copy.db(), row.table, row.key), after);
+    QCOMPARE(rowCount(copy.db(), row.table), 1);
+}
+
+void TestDialogs::badInputRefused_data()
+{
+    QTest::addColumn<bool>("navaid");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("csv");
+    QTest::addColumn<QString>("refusal"); // empty: saved
+
+    auto fieldText = [](const char *label) {
+        return QStringLiteral("Le champ %1 ne peut pas contenir de \";\" ni de retour à la ligne.")
+            .arg(QString::fromUtf8(label));
+    };
+    const QString emptyKey = QStringLiteral("La clé unique est vide.");
+    const QString position = QStringLiteral("La position n'est pas valable : la latitude doit être comprise entre "
+                                            "-90° et 90°, la longitude entre -180° et 180°.");
+    for (const bool navaid : {false, true}) {
+        const QString kind = navaid ? QStringLiteral("navaid, ") : QStringLiteral("waypoint, ");
+        auto row = [&](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(kind + QLatin1String(name))) << navaid;
+        };
+        row("name ;") << "leName" << "QT;BAD" << false << fieldText("Nom");
+        row("name line break, with export") << "leName" << "QT\nBAD" << true << fieldText("Nom");
+        row("identifier ;") << "leIden" << "Q;T" << false << fieldText("Identifiant");
+        row("key carriage return") << "leUkey" << "QT\rKEY" << false << fieldText("Clé unique");
+        row("empty key") << "leUkey" << "" << false << emptyKey;
+        row("blank key") << "leUkey" << "   " << true << emptyKey;
+        row("latitude not a number") << "sbLat" << "nan" << false << position;
+        row("latitude empty") << "sbLat" << "" << false << position;
+        row("latitude beyond 90") << "sbLat" << "342000.00" << false << position;
+        row("latitude below -90") << "sbLat" << "-324000.01" << false << position;
+        row("longitude infinite") << "sbLon" << "inf" << false << position;
+        row("longitude beyond 360") << "sbLon" << "1296000.01" << false << position;
+        row("longitude below -180") << "sbLon" << "-648000.01" << false << position;
+        row("latitude 90 saved") << "sbLat" << "324000" << false << "";
+        row("latitude -90 saved") << "sbLat" << "-324000.00" << false << "";
+        row("longitude 360 saved") << "sbLon" << "1296000.00" << false << "";
+        row("longitude -180 saved") << "sbLon" << "-648000" << false << "";
+    }
+}
+
+void TestDialogs::badInputRefused()
+{
+    QFETCH(bool, navaid);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(bool, csv);
+    QFETCH(QString, refusal);
+    Env env;
+    QVERIFY(env.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    const QStringList filesBefore = ExportFolder::entries();
+
+    const std::unique_ptr<QDialog> dlg = editor(env, navaid);
+    child<QLineEdit>(dlg.get(), "leName")->setText(QStringLiteral("QTBAD"));
+    child<QLineEdit>(dlg.get(), "leUkey")->setText(QStringLiteral("QTBADKEY"));
+    child<QLineEdit>(dlg.get(), qPrintable(field))->setText(value);
+    child<QCheckBox>(dlg.get(), "cbSaveCSV")->setChecked(csv);
+    if (csv)
+        data.file(lineText(dlg.get(), "leName"));
+
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    child<QPushButton>(dlg.get(), "pbOK")->click();
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dialogs.seenCount(), 1);
+    QCOMPARE(dialogs.seen().at(0).title, navaid ? QStringLiteral("Nouveau NAVAID") : QStringLiteral("Nouveau WAYPOINT"));
+    const PreciseRow table = preciseRow(env, navaid);
+    const int rows = rowCount(table.db, table.table);
+    if (refusal.isEmpty()) {
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        QCOMPARE(rows, 1);
+        return;
+    }
+    QCOMPARE(dialogs.seen().at(0).text, refusal);
+    QVERIFY(dlg->result() != QDialog::Accepted);
+    QCOMPARE(rows, 0);
+    QCOMPARE(ExportFolder::entries(), filesBefore);
+}
+
+void TestDialogs::rowWriteFailureKeepsDialogOpen_data()
+{
+    QTest::addColumn<bool>("navaid");
+    QTest::addColumn<bool>("locked"); // else a trigger refuses the row
+    QTest::newRow("waypoint, raising trigger") << false << false;
+    QTest::newRow("waypoint, locked database") << false << true;
+    QTest::newRow("navaid, raising trigger") << true << false;
+    QTest::newRow("navaid, locked database") << true << true;
+}
+
+// The change is not saved: the dialog stays open, no record is written, no
+// marker is made and the old row is whole; once the database takes writes
+// again, OK saves.
+void TestDialogs::rowWriteFailureKeepsDialogOpen()
+{
+    QFETCH(bool, navaid);
+    QFETCH(bool, locked);
+    Env env;
+    QVERIFY(env.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    const PreciseRow row = preciseRow(env, navaid);
+    QVERIFY(FixtureDb::insertRow(row.db, row.table, navaid ? preciseNav(1, 113.35, "FR") : preciseWpt("FR")));
+    const QList<QPair<QString, QString>> before = rowCells(row.db, row.table, row.key);
+
+    std::unique_ptr<FixtureConnection> holder;
+    QSqlQuery trigger(row.db);
+    if (locked) {
+        holder.reset(new FixtureConnection(env.tree.dbPath(navaid ? FixtureDb::GEN : FixtureDb::WPT)));
+        QSqlQuery lock(holder->db());
+        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    } else {
+        QVERIFY(trigger.exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                .arg(row.table)));
+    }
+
+    const std::unique_ptr<QDialog> dlg = editor(env, navaid, row.key);
+    child<QLineEdit>(dlg.get(), "leName")->setText(QStringLiteral("QTNOTSAVED"));
+    child<QCheckBox>(dlg.get(), "cbSaveCSV")->setChecked(true);
+    const QString file = data.file(QStringLiteral("QTNOTSAVED"));
+    QVERIFY(activate(dlg.get()));
+
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    child<QPushButton>(dlg.get(), "pbOK")->click();
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dialogs.seenCount(), 2);
+    QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("SQL Error"));
+    QCOMPARE(dialogs.seen().at(1).text, QStringLiteral("QTNOTSAVED n'a pas été modifié/ajouté à la base %1")
+                                            .arg(navaid ? QStringLiteral("GEN.db") : QStringLiteral("WPT.db")));
+    QVERIFY(dlg->isVisible());
+    QVERIFY(dlg->result() != QDialog::Accepted);
+    QVERIFY(!QFile::exists(file));
+    QVERIFY((navaid ? static_cast<CDialogNav *>(dlg.get())->m_script : static_cast<CDialogWpt *>(dlg.get())->m_script)
+                .isEmpty());
+    QCOMPARE(rowCells(row.db, row.table, row.key), before);
+
+    if (locked) {
+        QSqlQuery release(holder->db());
+        QVERIFY(release.exec(QStringLiteral("ROLLBACK")));
+    } else {
+        QVERIFY(trigger.exec(QStringLiteral("DROP TRIGGER refuse")));
+    }
+    ModalDialogHelper again;
+    again.answerMessageBox(QMessageBox::Ok);
+    again.answerMessageBox(QMessageBox::Ok);
+    child<QPushButton>(dlg.get(), "pbOK")->click();
+    QVERIFY2(again.problems().isEmpty(), qPrintable(problems(again)));
+    QCOMPARE(dlg->result(), int(QDialog::Accepted));
+    QVERIFY(QFile::exists(file));
+}
+
+void TestDialogs::recordWriteFailureReported_data()
+{
+    QTest::addColumn<bool>("navaid");
+    QTest::newRow("waypoint") << false;
+    QTest::newRow("navaid") << true;
+}
+
+// A directory stands where the record file would go: the row is saved, the
+// failed export is told, and what stood there is left.
+void TestDialogs::recordWriteFailureReported()
+{
+    QFETCH(bool, navaid);
+    Env env;
+    QVERIFY(env.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    const QString file = data.file(QStringLiteral("QTBLOCKED"));
+    QVERIFY(QDir().mkpath(file + QStringLiteral("/kept")));
+
+    const std::unique_ptr<QDialog> dlg = editor(env, navaid);
+    child<QLineEdit>(dlg.get(), "leName")->setText(QStringLiteral("QTBLOCKED"));
+    child<QCheckBox>(dlg.get(), "cbSaveCSV")->setChecked(true);
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    child<QPushButton>(dlg.get(), "pbOK")->click();
+    const bool kept = QFileInfo(file + QStringLiteral("/kept")).isDir();
+    QDir(file).removeRecursively();
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dialogs.seenCount(), 2);
+    QCOMPARE(dialogs.seen().at(1).title,
+             navaid ? QStringLiteral("Nouveau NAVAID: export") : QStringLiteral("Nouveau WAYPOINT: export"));
+    QCOMPARE(dialogs.seen().at(1).text,
+             QStringLiteral("Le fichier d'export pour QTBLOCKED\nn'a pas pu être enregistré dans %1").arg(file));
+    QVERIFY(kept);
+    const PreciseRow table = preciseRow(env, navaid);
+    QCOMPARE(rowCount(table.db, table.table), 1);
+    QCOMPARE(dlg->result(), int(QDialog::Accepted));
 }
 
 QTEST_MAIN(TestDialogs)

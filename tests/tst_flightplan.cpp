@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <limits>
 
 #include "aircraftrecord.h"
 #include "cflightplan.h"
@@ -252,6 +253,27 @@ private slots:
         QCOMPARE(plan.m_start.latitude, 5.0);
     }
 
+    void clearFoundReleasesWhatThePlanDoesNotHold()
+    {
+        const int before = CFpWaypoint::liveCount();
+        {
+            CFlightPlan plan(nullptr, 0, &m_env);   // its start record is one
+            CFpWaypoint *kept = point(plan, "KEPT");
+            plan.m_points << kept;
+            for (int i = 0; i < 50; ++i)
+                plan.m_found << point(plan, "FOUND");
+            plan.m_current = point(plan, "CURRENT");
+            point(plan, "LOOSE");                    // made and held by nobody
+            QCOMPARE(CFpWaypoint::liveCount(), before + 54);
+            plan.clearFound();
+            QVERIFY(plan.m_found.isEmpty());
+            QCOMPARE(CFpWaypoint::liveCount(), before + 3);
+            QCOMPARE(kept->ident, QStringLiteral("KEPT"));
+            QCOMPARE(plan.m_current->ident, QStringLiteral("CURRENT"));
+        }
+        QCOMPARE(CFpWaypoint::liveCount(), before);
+    }
+
     void saveFplGoldenAndVersions()
     {
         SimFolder sim;
@@ -353,20 +375,79 @@ private slots:
         QCOMPARE(plan.m_version, 8);
     }
 
-    void unreadablePositionsStayOffTheMap()
+    // A plan read with the highest version number keeps it at the next save.
+    void highestVersionIsKept()
     {
         SimFolder sim;
         m_env.dir = sim.tmp.path();
-        sim.write("Flightplan/odd.fpl", "<wpnt>\nuswp\n<name>\nA\n<llps>\nnan,inf,0\n"
-                                        "<wpnt>\nuswp\n<name>\nB\n<llps>\n36000,72000,0\n"
-                                        "<wpnt>\nuswp\n<name>\nC\n<llps>\n-inf,3600,0\n");
+        sim.write("Flightplan/max.fpl", "<vers>\n2147483647\n");
         CFlightPlan plan(nullptr, 0, &m_env);
+        QVERIFY(plan.readFplFile(sim.path("Flightplan/max.fpl")));
+        plan.m_points << point(plan, "A") << point(plan, "B");
+        QVERIFY(plan.saveFpl("A_B.fpl"));
+        QCOMPARE(plan.m_version, std::numeric_limits<int>::max());
+        QVERIFY(sim.read("Flightplan/A_B.fpl").contains("\t<vers> ---------- Version number --------\n\t2147483647\n"));
+    }
+
+    // Files the program did not write: positions that name no place, other encodings.
+    void oddFiles_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("names");    // the points loaded
+        QTest::addColumn<int>("leftOut");
+        QTest::addColumn<bool>("windows1252");
+        auto pointText = [](const QByteArray &name, const QByteArray &position) {
+            return "<wpnt>\nuswp\n<name>\n" + name + "\n<llps>\n" + position + "\n";
+        };
+        const QByteArray b = pointText("B", "36000,72000,0");
+        QTest::newRow("nan and inf") << pointText("A", "nan,inf,0") + b + pointText("C", "-inf,3600,0")
+                                     << "B" << 2 << false;
+        QTest::newRow("too large to be a number") << pointText("A", "1e400,0,0") + b << "B" << 1 << false;
+        QTest::newRow("beyond a pole") << pointText("N", "324000.001,0,0") + pointText("S", "-324001,0,0") + b
+                                       << "B" << 2 << false;
+        QTest::newRow("the poles and the longitudes kept")
+            << pointText("N", "324000,-648000,0") + pointText("S", "-324000,1296000,0")
+                   + pointText("E", "0,1290600,0") + pointText("SHORT", "3600")
+            << "N,S,E,SHORT" << 0 << false;
+        QTest::newRow("longitude out of range") << pointText("W", "0,-648001,0") + pointText("E", "0,1296001,0") + b
+                                                << "B" << 2 << false;
+        QTest::newRow("UTF-8") << pointText("N\xc3\xaemes", "0,0,0") << QString::fromUtf8("N\u00eemes") << 0 << false;
+        QTest::newRow("Windows-1252") << pointText("N\xeemes", "0,0,0") + pointText("CAF\xc9 \x80", "0,0,0")
+                                      << QString::fromUtf8("N\u00eemes,CAF\u00c9 \u20ac") << 0 << true;
+        // One byte that is no UTF-8 decides for the whole file.
+        QTest::newRow("mostly UTF-8") << pointText("\xc3\xa9", "0,0,0") + pointText("\xe9", "0,0,0")
+                                      << QString::fromUtf8("\u00c3\u00a9,\u00e9") << 0 << true;
+        QTest::newRow("UTF-8 cut short") << pointText("A", "0,0,0") + "\xc3" << "A" << 0 << true;
+    }
+    void oddFiles()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, names);
+        QFETCH(int, leftOut);
+        QFETCH(bool, windows1252);
+        SimFolder sim;
+        m_env.dir = sim.tmp.path();
+        sim.write("Flightplan/odd.fpl", text);
+        QTableWidget grid(0, 10);
+        CFlightPlan plan(&grid, 0, &m_env);
         QVERIFY(plan.readFplFile(sim.path("Flightplan/odd.fpl")));
-        QCOMPARE(plan.m_points.size(), 3);
-        QVERIFY(std::isnan(plan.m_points[0]->latitude));
-        QCOMPARE(plan.mapScript(), QStringLiteral("clearFP();"
-                                                  "addPointToFp(new google.maps.LatLng(10.00000,20.00000),\"B\");"
-                                                  "pushFP();"));
+        QStringList loaded;
+        for (const CFpWaypoint *p : plan.m_points)
+            loaded << p->name;
+        QCOMPARE(loaded.join(','), names);
+        QCOMPARE(plan.m_lastRead.leftOut, leftOut);
+        QCOMPARE(plan.m_lastRead.windows1252, windows1252);
+        // Every point read uses up a number, also one left out.
+        QCOMPARE(plan.m_wptCounter, int(text.count("<wpnt>")));
+
+        // Nothing left shows or saves a position that is no number.
+        plan.refresh();
+        for (int r = 0; r < grid.rowCount(); ++r)
+            QVERIFY2(!grid.item(r, 6)->text().contains("nan") && !grid.item(r, 6)->text().contains("inf"),
+                     qPrintable(grid.item(r, 6)->text()));
+        QVERIFY(!plan.mapScript().contains("nan") && !plan.mapScript().contains("inf"));
+        plan.buildFplText();
+        QVERIFY(!plan.m_lines.join(QString()).contains("nan"));
     }
 
     void loadFplAsksForTheFile()

@@ -1,8 +1,11 @@
 #include <QtTest>
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
@@ -40,12 +43,21 @@ int translationChild(int argc, char **argv)
     QApplication app(argc, argv);
     QTranslator translator;
     installTranslation(translator, systemLanguage());
+    QTranslator qtTranslator;
+    installQtTranslation(qtTranslator, systemLanguage());
     QMainWindow window;
     Ui_MainWindow form;
     form.setupUi(&window);
+    // Qt's own directory dialog, as the start-up asks for the simulator's folder.
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto *lookIn = dialog.findChild<QLabel *>(QStringLiteral("lookInLabel"));
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
     QTextStream(stdout) << systemLanguage() << '|' << form.menuQuit->text() << '|'
                         << form.menuPlan_de_vol->title() << '|'
-                        << QCoreApplication::translate("MainWindow", "Centrer sur ce point") << '\n';
+                        << QCoreApplication::translate("MainWindow", "Centrer sur ce point") << '|'
+                        << (lookIn ? lookIn->text() : QStringLiteral("no label")) << '|'
+                        << buttons.button(QDialogButtonBox::Cancel)->text() << '\n';
     return 0;
 }
 
@@ -421,8 +433,9 @@ void TestMainWindow::translationByLocale_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<bool>("elsewhere"); // started outside the executable's folder
     QTest::addColumn<QString>("expected");
-    const QString english = QStringLiteral("|Quit|Flight plan|Centre on this point");
-    const QString french = QStringLiteral("|Quitter|Plan de vol|Centrer sur ce point");
+    // The program's texts, then Qt's own: they speak the interface's language, not the system's.
+    const QString english = QStringLiteral("|Quit|Flight plan|Centre on this point|Look in:|Cancel");
+    const QString french = QStringLiteral("|Quitter|Plan de vol|Centrer sur ce point|Voir dans :|Annuler");
     QTest::newRow("fr_FR") << "fr_FR.UTF-8" << false << "fr" + french;
     QTest::newRow("fr_CA") << "fr_CA.UTF-8" << false << "fr" + french;
     QTest::newRow("en_US") << "en_US.UTF-8" << false << "en" + english;
@@ -465,8 +478,10 @@ void TestMainWindow::tableHeaders()
     auto *found = child<QTreeWidget>(window, "treeWFound");
     QCOMPARE(found->columnCount(), 5);
     QCOMPARE(treeHeaderLabels(found), QStringList({"", "OACI", "Pays", "Nom", "Clé unique"}));
+    // The first column may grow for a runway end's icon (tst_screenfit).
     const QList<int> foundWidths = {40, 60, 30, 130, 60};
-    for (int c = 0; c < 5; ++c)
+    QVERIFY(found->columnWidth(0) >= foundWidths.at(0));
+    for (int c = 1; c < 5; ++c)
         QCOMPARE(found->columnWidth(c), foundWidths.at(c));
     QVERIFY(found->isHeaderHidden());
 
@@ -480,7 +495,8 @@ void TestMainWindow::tableHeaders()
     for (int c = 0; c < 10; ++c) {
         QTableWidgetItem *item = grid->horizontalHeaderItem(c);
         QCOMPARE(item ? item->text() : QString(), gridLabels.at(c));
-        QCOMPARE(grid->columnWidth(c), gridWidths.at(c));
+        // Wider only where the font would cut the label (tst_screenfit).
+        QVERIFY(grid->columnWidth(c) >= gridWidths.at(c));
     }
 
     for (const char *name : {"treeWSid", "treeWStar"})

@@ -9,6 +9,8 @@
 #include <QWebFrame>
 #include <QWebView>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "cdialognav.h"
@@ -18,6 +20,7 @@
 #include "cdialogwpt.h"
 #include "cnavglobalvar.h"
 #include "exportfolder.h"
+#include "filesizelimit.h"
 #include "fixturedb.h"
 #include "mainwindow.h"
 #include "modaldialog.h"
@@ -46,6 +49,16 @@ function delNavaid() { rec('delNavaid', arguments); }
 function delWaypoint() { rec('delWaypoint', arguments); }
 function clearSS() { rec('clearSS', arguments); }
 </script></body></html>)";
+
+// A button's text as it is shown: "&&" is one "&", a single "&" marks a mnemonic.
+QString shownText(const QAbstractButton *button)
+{
+    QString text = button->text();
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
 
 QString problems(const ModalDialogHelper &dialogs)
 {
@@ -101,6 +114,34 @@ QVariantMap sidStarRow(const QString &skey, const QString &airport, const QStrin
     return row;
 }
 
+// The deletions whose record can fail, and what each then says.
+struct Deleted
+{
+    const char *kind, *name, *title, *text, *table, *column, *key;
+};
+
+const Deleted deletions[] = {
+    {"navaid", "QTA", "Suppression/export d'un navaid", "Le navaid QTA a été effacé mais l'export à échoué", "NAV",
+     "ukey", "FR1QTA1"},
+    {"waypoint", "QTWPT", "Suppression d'un waypoint", "Le waypoint QTWPT a été effacé mais l'export à échoué", "WPT",
+     "ukey", "QTWPTFR"},
+    {"procedure", "QTOKR1A", "Suppression/export d'un SIDSTAR",
+     "Le SIDSTAR QTOKR1A a été effacé mais l'export à échoué", "SIDSTAR", "strm", "QTOKR1A"},
+    {"airport", "QTLFPO", "Suppression/export d'un SIDSTAR", "Le SIDSTAR QTLFPO a été effacé mais l'export à échoué",
+     "SIDSTAR", "sapt", "QTLFPO"},
+};
+
+// Called from the stand-in page: fills the disk at the moment the page is told
+// of a deletion, after the database has changed and before its record is written.
+class FaultSwitch : public QObject
+{
+    Q_OBJECT
+public:
+    FileSizeLimit limit;
+public slots:
+    void fillDisk() { limit.apply(0); }
+};
+
 // The main window on a throw-away simulator with a stand-in map page.
 class EditWindow
 {
@@ -152,6 +193,29 @@ public:
         return m_window->findChild<T *>(QLatin1String(name));
     }
 
+    // The SID dock showing one procedure, selected.
+    void showProcedure(const QString &name) const
+    {
+        auto *tree = child<QTreeWidget>("treeWSid");
+        tree->clear();
+        auto *item = new QTreeWidgetItem(tree, QStringList{name});
+        tree->setSelectionMode(QAbstractItemView::SingleSelection);
+        item->setSelected(true);
+    }
+    // Deletes as the map or the SID dock does: kind is navaid, waypoint,
+    // procedure (the dock's selection) or airport.
+    void deleteFromMap(const QString &kind, const QString &title) const
+    {
+        if (kind == QLatin1String("navaid"))
+            m_window->sDelNavFromDB(title);
+        else if (kind == QLatin1String("waypoint"))
+            m_window->sDelWptFromDB(title);
+        else if (kind == QLatin1String("procedure"))
+            child<QPushButton>("pbDelSID")->click();
+        else
+            m_window->delAllSIDSTAR(title);
+    }
+
     CNavGlobalVar *settings = nullptr;
 
 private:
@@ -189,7 +253,13 @@ private slots:
     void deleteNotFound_data();
     void deleteNotFound();
     void deleteEmptyTitle();
+    void deleteEmptyKeyRefused_data();
+    void deleteEmptyKeyRefused();
+    void deletionFindingNothing_data();
+    void deletionFindingNothing();
     void deleteExportFailures();
+    void deleteRecordWriteFails_data();
+    void deleteRecordWriteFails();
     void deleteProcedure_data();
     void deleteProcedure();
     void deleteProcedureNeedsOneSelection();
@@ -349,6 +419,7 @@ void TestMapEdit::questionBox()
     struct Shown
     {
         QString text, info, ok, save, cancel;
+        bool mnemonic = true;
         bool saveIsDefault = false;
         bool question = false;
         bool parentless = false;
@@ -360,9 +431,10 @@ void TestMapEdit::questionBox()
             QVERIFY(box);
             shown.text = box->text();
             shown.info = box->informativeText();
-            shown.ok = box->button(QMessageBox::Ok)->text();
-            shown.save = box->button(QMessageBox::Save)->text();
-            shown.cancel = box->button(QMessageBox::Cancel)->text();
+            shown.ok = shownText(box->button(QMessageBox::Ok));
+            shown.save = shownText(box->button(QMessageBox::Save));
+            shown.cancel = shownText(box->button(QMessageBox::Cancel));
+            shown.mnemonic = !box->button(QMessageBox::Save)->shortcut().isEmpty();
             shown.saveIsDefault = box->defaultButton() == box->button(QMessageBox::Save);
             shown.question = box->icon() == QMessageBox::Question;
             shown.parentless = box->parentWidget() == nullptr;
@@ -375,6 +447,7 @@ void TestMapEdit::questionBox()
         QCOMPARE(shown.ok, QStringLiteral("Effacer"));
         QCOMPARE(shown.save, QStringLiteral("Effacer\n& Exporter"));
         QCOMPARE(shown.cancel, QStringLiteral("Annuler"));
+        QVERIFY(!shown.mnemonic);
         QVERIFY(shown.saveIsDefault);
         QVERIFY(shown.question);
         QVERIFY(shown.parentless);
@@ -550,7 +623,7 @@ void TestMapEdit::deleteWaypoint()
         auto *box = qobject_cast<QMessageBox *>(widget);
         QVERIFY(box);
         info = box->informativeText();
-        saveText = box->button(QMessageBox::Save)->text();
+        saveText = shownText(box->button(QMessageBox::Save));
         box->button(QMessageBox::StandardButton(answer))->click();
     });
     if (!boxText.isEmpty())
@@ -631,62 +704,130 @@ void TestMapEdit::deleteExportFailures()
     QVERIFY(w.start());
     QSqlDatabase gen = QSqlDatabase::database(w.settings->dbGEN);
     QSqlDatabase wpt = QSqlDatabase::database(w.settings->dbWPT);
-    QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("NAV"), navRow(QString(""), QStringLiteral("QTE"))));
     QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("NAV"), navRow(QStringLiteral("FR1QTA1"), QStringLiteral("QTA"))));
     QVERIFY(FixtureDb::insertRow(wpt, QStringLiteral("WPT"), wptRow(QStringLiteral("QTWPTFR"), QStringLiteral("QTWPT"))));
     ExportFolder data;
 
-    // An empty key would make a record that empties the whole table where it
-    // is imported: refused, and nothing is deleted.
-    {
-        ModalDialogHelper dialogs;
-        dialogs.answerMessageBox(QMessageBox::Save);
-        dialogs.answerMessageBox(QMessageBox::Ok);
-        w.window()->sDelNavFromDB(QStringLiteral("QTE-"));
-        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
-        QCOMPARE(dialogs.seenCount(), 2);
-        QCOMPARE(dialogs.seen().at(1).title, QStringLiteral("Suppression/export d'un navaid"));
-        QCOMPARE(countWhere(w.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("ukey"), QString("")), 1);
-        QVERIFY(w.calls().isEmpty());
-    }
-    // "Effacer" alone can still remove it.
-    {
-        ModalDialogHelper dialogs;
-        dialogs.answerMessageBox(QMessageBox::Ok);
-        dialogs.answerMessageBox(QMessageBox::Ok);
-        w.window()->sDelNavFromDB(QStringLiteral("QTE-"));
-        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
-        QCOMPARE(countWhere(w.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("ukey"), QString("")), 0);
-        w.resetCalls();
-    }
-
     if (data.existedBefore())
         QSKIP("a Data folder of the user's stands beside the executable");
     QVERIFY(!QDir(ExportFolder::path()).exists());
-    // Without the Data folder the deletion stands and the failed export is told.
+    // A fresh installation has no Data folder: the first record makes it.
     {
         ModalDialogHelper dialogs;
         dialogs.answerMessageBox(QMessageBox::Save);
         dialogs.answerMessageBox(QMessageBox::Ok);
         w.window()->sDelNavFromDB(QStringLiteral("QTA-FR1QTA1"));
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+        const QString file = ExportFolder::path() + QStringLiteral("/QTA.CSV");
         QCOMPARE(dialogs.seen().at(1).title, QStringLiteral("Suppression/export d'un navaid"));
-        QCOMPARE(dialogs.seen().at(1).text, QStringLiteral("Le navaid QTA a été effacé mais l'export à échoué"));
+        QCOMPARE(dialogs.seen().at(1).text,
+                 QStringLiteral("Le navaid QTA a été effacé et enregistrer pour export \ndans %1").arg(file));
+        QCOMPARE(ExportFolder::read(file), QByteArray("GEN;NAV;-;ukey;FR1QTA1"));
         QCOMPARE(countWhere(w.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("ukey"), QStringLiteral("FR1QTA1")),
                  0);
         QCOMPARE(w.calls(), QStringList{QStringLiteral("delNavaid()")});
     }
-    {
-        ModalDialogHelper dialogs;
-        dialogs.answerMessageBox(QMessageBox::Save);
-        dialogs.answerMessageBox(QMessageBox::Ok);
-        w.window()->sDelWptFromDB(QStringLiteral("QTWPT-QTWPTFR"));
-        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
-        QCOMPARE(dialogs.seen().at(1).text, QStringLiteral("Le waypoint QTWPT a été effacé mais l'export à échoué"));
-        QCOMPARE(countWhere(w.settings->dbWPT, QStringLiteral("WPT"), QStringLiteral("ukey"), QStringLiteral("QTWPTFR")),
-                 0);
+}
+
+void TestMapEdit::deleteRecordWriteFails_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("fault");
+    for (const Deleted &d : deletions)
+        for (const char *fault : {"disk full", "folder in the record's place", "file in the Data folder's place"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(d.kind), QLatin1String(fault))))
+                << d.kind << fault;
+}
+
+// The record of a deletion cannot be written: the deletion stands, the box
+// says the export failed, and what stood in the record's place is whole.
+void TestMapEdit::deleteRecordWriteFails()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, fault);
+    EditWindow w;
+    QVERIFY(w.start());
+    ExportFolder data;
+    const Deleted *deleted = std::find_if(std::begin(deletions), std::end(deletions),
+                                          [&](const Deleted &d) { return kind == QLatin1String(d.kind); });
+    QVERIFY(deleted != std::end(deletions));
+    const QString name = QLatin1String(deleted->name);
+    QSqlDatabase route = QSqlDatabase::database(w.settings->dbROUTE);
+    QVERIFY(FixtureDb::insertRow(QSqlDatabase::database(w.settings->dbGEN), QStringLiteral("NAV"),
+                                 navRow(QStringLiteral("FR1QTA1"), QStringLiteral("QTA"))));
+    QVERIFY(FixtureDb::insertRow(QSqlDatabase::database(w.settings->dbWPT), QStringLiteral("WPT"),
+                                 wptRow(QStringLiteral("QTWPTFR"), QStringLiteral("QTWPT"))));
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K1", "QTLFPO", "QTOKR1A")));
+
+    // What stands in the record's place.
+    const QString file = ExportFolder::path() + QLatin1Char('/') + name + QStringLiteral(".CSV");
+    FaultSwitch faults;
+    if (fault == "file in the Data folder's place") {
+        if (data.existedBefore())
+            QSKIP("a Data folder of the user's stands beside the executable");
+        QFile plain(ExportFolder::path());
+        QVERIFY(plain.open(QIODevice::WriteOnly) && plain.write("kept") == 4);
+    } else {
+        QVERIFY(data.make());
+        data.file(name);
+        if (fault == "disk full") {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("an older record") == 15);
+            // The disk fills between the deletion and its record: at the page command.
+            auto *view = w.window()->findChild<QWebView *>(QStringLiteral("map"));
+            view->page()->mainFrame()->addToJavaScriptWindowObject(QStringLiteral("faults"), &faults);
+            w.window()->runJavaScript(QStringLiteral(
+                "['delNavaid', 'delWaypoint', 'clearSS'].forEach(function (n) { var f = window[n];"
+                " window[n] = function () { faults.fillDisk(); return f.apply(this, arguments); }; });"));
+        } else {
+            QVERIFY(QDir().mkpath(file));
+        }
     }
-    QVERIFY(!QDir(ExportFolder::path()).exists());
+
+
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Save);
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    QString connection = w.settings->dbROUTE;
+    if (kind == "navaid") {
+        w.window()->sDelNavFromDB(QStringLiteral("QTA-FR1QTA1"));
+        connection = w.settings->dbGEN;
+    } else if (kind == "waypoint") {
+        w.window()->sDelWptFromDB(QStringLiteral("QTWPT-QTWPTFR"));
+        connection = w.settings->dbWPT;
+    } else if (kind == "procedure") {
+        auto *tree = w.child<QTreeWidget>("treeWSid");
+        tree->clear();
+        auto *item = new QTreeWidgetItem(tree, QStringList{name});
+        tree->setSelectionMode(QAbstractItemView::SingleSelection);
+        item->setSelected(true);
+        w.child<QPushButton>("pbDelSID")->click();
+        QCOMPARE(tree->topLevelItemCount(), 0);
+    } else {
+        w.window()->delAllSIDSTAR(name);
+    }
+    const bool diskWasFull = faults.limit.isApplied();
+    faults.limit.lift();
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(fault == "disk full", diskWasFull);
+    QCOMPARE(dialogs.seenCount(), 2);
+    QCOMPARE(dialogs.seen().at(1).title, QString::fromUtf8(deleted->title));
+    QCOMPARE(dialogs.seen().at(1).text, QString::fromUtf8(deleted->text));
+    QCOMPARE(countWhere(connection, QLatin1String(deleted->table), QLatin1String(deleted->column),
+                        QLatin1String(deleted->key)),
+             0);
+    QCOMPARE(w.calls().size(), 1);
+
+    if (fault == "file in the Data folder's place") {
+        QCOMPARE(ExportFolder::read(ExportFolder::path()), QByteArray("kept"));
+        QVERIFY(QFile::remove(ExportFolder::path()));
+    } else if (fault == "disk full") {
+        QCOMPARE(ExportFolder::read(file), QByteArray("an older record"));
+        QCOMPARE(ExportFolder::entries().filter(name), QStringList{name + QStringLiteral(".CSV")});
+    } else {
+        QVERIFY(QFileInfo(file).isDir());
+        QVERIFY(QDir(file).removeRecursively());
+    }
 }
 
 void TestMapEdit::deleteProcedure_data()
@@ -878,24 +1019,28 @@ void TestMapEdit::deleteProcedureFromFilledDock()
 
 void TestMapEdit::deleteAllProcedures_data()
 {
-    QTest::addColumn<QString>("airport");
+    QTest::addColumn<QString>("title"); // the airport marker's title
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("boxTitle");
     QTest::addColumn<QString>("boxText"); // %1: the export file
-    QTest::addColumn<int>("lfpoLeft");
+    QTest::addColumn<int>("left");        // procedure rows of the airport left
     QTest::addColumn<QByteArray>("record");
 
+    // The airport's key differs from its ident, which the page passes.
     QTest::newRow("delete") << "LFPO" << int(QMessageBox::Ok) << "Effacement SID/STAR"
                             << "Les SID/STAR de LFPO ont été effacé" << 0 << QByteArray();
     QTest::newRow("delete and export") << "LFPO" << int(QMessageBox::Save) << "Suppression/export d'un SIDSTAR"
                                        << "Les SIDSTAR de LFPO ont été effacé et enregistrer pour export \ndans %1"
-                                       << 0 << QByteArray("RTE;SIDSTAR;-;sapt;LFPO");
+                                       << 0 << QByteArray("RTE;SIDSTAR;-;sapt;QTKLFPO");
+    QTest::newRow("key given as title") << "QTKLFPO" << int(QMessageBox::Save) << "Suppression/export d'un SIDSTAR"
+                                        << "Les SIDSTAR de QTKLFPO ont été effacé et enregistrer pour export \ndans %1"
+                                        << 0 << QByteArray("RTE;SIDSTAR;-;sapt;QTKLFPO");
     QTest::newRow("cancel") << "LFPO" << int(QMessageBox::Cancel) << "" << "" << 2 << QByteArray();
 }
 
 void TestMapEdit::deleteAllProcedures()
 {
-    QFETCH(QString, airport);
+    QFETCH(QString, title);
     QFETCH(int, answer);
     QFETCH(QString, boxTitle);
     QFETCH(QString, boxText);
@@ -904,11 +1049,19 @@ void TestMapEdit::deleteAllProcedures()
     QVERIFY(w.start());
     ExportFolder data;
     QVERIFY(data.make());
-    const QString file = data.file(airport);
+    const QString file = data.file(QStringLiteral("QTKLFPO"));
+    const QString identFile = data.file(QStringLiteral("LFPO"));
+    QSqlDatabase gen = QSqlDatabase::database(w.settings->dbGEN);
+    for (const char *key : {"QTKLFPO", "QTKLFPB"}) {
+        QVariantMap apt = FixtureDb::distinctRow(QStringLiteral("APT"), 1);
+        apt[QStringLiteral("ukey")] = QLatin1String(key);
+        apt[QStringLiteral("iden")] = QLatin1String(key).mid(3);
+        QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("APT"), apt));
+    }
     QSqlDatabase route = QSqlDatabase::database(w.settings->dbROUTE);
-    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K1", "LFPO", "QTOKR1A")));
-    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K2", "LFPO", "QTLAT2B")));
-    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K3", "LFPB", "QTOKR1A")));
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K1", "QTKLFPO", "QTOKR1A")));
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K2", "QTKLFPO", "QTLAT2B")));
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K3", "QTKLFPB", "QTOKR1A")));
     auto *tree = w.child<QTreeWidget>("treeWSid");
     tree->clear();
     new QTreeWidgetItem(tree, QStringList{QStringLiteral("QTOKR1A")});
@@ -917,21 +1070,156 @@ void TestMapEdit::deleteAllProcedures()
     dialogs.answerMessageBox(QMessageBox::StandardButton(answer));
     if (!boxTitle.isEmpty())
         dialogs.answerMessageBox(QMessageBox::Ok);
-    w.window()->delAllSIDSTAR(airport);
+    w.window()->delAllSIDSTAR(title);
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
     QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("Effacer les SID/STAR"));
     if (!boxTitle.isEmpty()) {
         QCOMPARE(dialogs.seen().at(1).title, boxTitle);
         QCOMPARE(dialogs.seen().at(1).text, boxText.contains(QLatin1String("%1")) ? boxText.arg(file) : boxText);
     }
-    QTEST(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("sapt"), QStringLiteral("LFPO")),
-          "lfpoLeft");
-    QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("sapt"), QStringLiteral("LFPB")),
+    QTEST(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("sapt"), QStringLiteral("QTKLFPO")),
+          "left");
+    QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("sapt"), QStringLiteral("QTKLFPB")),
              1);
     QCOMPARE(w.calls(), boxTitle.isEmpty() ? QStringList() : QStringList{QStringLiteral("clearSS()")});
+    // The record and its file carry the airport's key.
     QCOMPARE(ExportFolder::read(file), record);
+    QVERIFY(!QFile::exists(identFile));
     // The docks keep what they show until they are filled again.
     QCOMPARE(tree->topLevelItemCount(), 1);
+}
+
+void TestMapEdit::deleteEmptyKeyRefused_data()
+{
+    QTest::addColumn<QString>("kind"); // navaid, waypoint, procedure or airport
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("boxTitle");
+
+    for (const int answer : {int(QMessageBox::Ok), int(QMessageBox::Save)}) {
+        const QString how = answer == QMessageBox::Ok ? QStringLiteral(", delete") : QStringLiteral(", export");
+        QTest::newRow(qPrintable("navaid" + how)) << "navaid" << "QTE-" << answer << "Suppression d'un navaid";
+        QTest::newRow(qPrintable("waypoint" + how)) << "waypoint" << "QTW- " << answer << "Suppression d'un waypoint";
+        QTest::newRow(qPrintable("procedure" + how)) << "procedure" << "" << answer << "Effacer un SID/STAR";
+        QTest::newRow(qPrintable("airport" + how)) << "airport" << "" << answer << "Effacer les SID/STAR";
+    }
+}
+
+// A deletion by an empty key would remove every row whose key is empty (and
+// its record would empty the whole table where it is imported): refused
+// before the question, for any answer.
+void TestMapEdit::deleteEmptyKeyRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, title);
+    QFETCH(int, answer);
+    QFETCH(QString, boxTitle);
+    EditWindow w;
+    QVERIFY(w.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    QSqlDatabase gen = QSqlDatabase::database(w.settings->dbGEN);
+    QSqlDatabase wpt = QSqlDatabase::database(w.settings->dbWPT);
+    QSqlDatabase route = QSqlDatabase::database(w.settings->dbROUTE);
+    QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("NAV"), navRow(QString(""), QStringLiteral("QTE"))));
+    QVERIFY(FixtureDb::insertRow(wpt, QStringLiteral("WPT"), wptRow(QString(""), QStringLiteral("QTW"))));
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K1", "", "")));
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K2", "", "")));
+    w.showProcedure(title);
+
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    // Were the question asked, it would get this answer.
+    dialogs.answerMessageBox(QMessageBox::StandardButton(answer));
+    w.deleteFromMap(kind, title);
+    QCOMPARE(dialogs.seenCount(), 1);
+    QCOMPARE(dialogs.seen().at(0).title, boxTitle);
+    QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("La clé de %1 est vide : rien n'a été effacé.").arg(title));
+    QCOMPARE(countWhere(w.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("ukey"), QString("")), 1);
+    QCOMPARE(countWhere(w.settings->dbWPT, QStringLiteral("WPT"), QStringLiteral("ukey"), QString("")), 1);
+    QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("sapt"), QString("")), 2);
+    QCOMPARE(w.child<QTreeWidget>("treeWSid")->topLevelItemCount(), 1);
+    QVERIFY(w.calls().isEmpty());
+    QVERIFY(ExportFolder::entries().isEmpty());
+}
+
+void TestMapEdit::deletionFindingNothing_data()
+{
+    QTest::addColumn<QString>("kind"); // navaid, waypoint, procedure or airport
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("asked"); // the rows go while the question is open
+    QTest::addColumn<QString>("boxTitle");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("unknown procedure") << "procedure" << "NOPE 1A" << false << "Effacer un SID/STAR"
+                                       << "Le SID/STAR NOPE 1A n'existe pas dans la base";
+    QTest::newRow("unknown airport") << "airport" << "EGLL" << false << "Effacer les SID/STAR"
+                                     << "Aucun SID/STAR de EGLL n'existe dans la base";
+    QTest::newRow("airport without procedures") << "airport" << "LFPB" << false << "Effacer les SID/STAR"
+                                                << "Aucun SID/STAR de LFPB n'existe dans la base";
+    QTest::newRow("procedure gone meanwhile") << "procedure" << "QTOKR1A" << true << "Effacer un SID/STAR"
+                                              << "Le SID/STAR QTOKR1A n'existe pas dans la base";
+    QTest::newRow("airport's procedures gone meanwhile") << "airport" << "LFPO" << true << "Effacer les SID/STAR"
+                                                         << "Aucun SID/STAR de LFPO n'existe dans la base";
+    QTest::newRow("navaid gone meanwhile") << "navaid" << "QTA-FR1QTA1" << true << "Suppression d'un navaid"
+                                           << "Le point sélectionné n'existe pas dans la base";
+    QTest::newRow("waypoint gone meanwhile") << "waypoint" << "QTWPT-QTWPTFR" << true << "Suppression d'un waypoint"
+                                             << "Le waypoint sélectionné n'existe pas dans la base";
+}
+
+// A deletion that removes no row says so, draws nothing and writes no record.
+void TestMapEdit::deletionFindingNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, title);
+    QFETCH(bool, asked);
+    QFETCH(QString, boxTitle);
+    QFETCH(QString, text);
+    EditWindow w;
+    QVERIFY(w.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    QSqlDatabase gen = QSqlDatabase::database(w.settings->dbGEN);
+    QSqlDatabase route = QSqlDatabase::database(w.settings->dbROUTE);
+    QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("NAV"), navRow(QStringLiteral("FR1QTA1"), QStringLiteral("QTA"))));
+    QVERIFY(FixtureDb::insertRow(QSqlDatabase::database(w.settings->dbWPT), QStringLiteral("WPT"),
+                                 wptRow(QStringLiteral("QTWPTFR"), QStringLiteral("QTWPT"))));
+    for (const char *iden : {"LFPO", "LFPB"}) {
+        QVariantMap apt = FixtureDb::distinctRow(QStringLiteral("APT"), 1);
+        apt[QStringLiteral("ukey")] = QLatin1String(iden);
+        apt[QStringLiteral("iden")] = QLatin1String(iden);
+        QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("APT"), apt));
+    }
+    QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K1", "LFPO", "QTOKR1A")));
+    w.showProcedure(title);
+
+    ModalDialogHelper dialogs;
+    if (asked) {
+        dialogs.answerWith([&](QWidget *widget) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            QVERIFY(box);
+            QSqlQuery wipe(gen);
+            QSqlQuery wipeWpt(QSqlDatabase::database(w.settings->dbWPT));
+            QSqlQuery wipeRoute(route);
+            QVERIFY(wipe.exec(QStringLiteral("DELETE FROM NAV")));
+            QVERIFY(wipeWpt.exec(QStringLiteral("DELETE FROM WPT")));
+            QVERIFY(wipeRoute.exec(QStringLiteral("DELETE FROM SIDSTAR")));
+            box->button(QMessageBox::Save)->click();
+        });
+    }
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    w.deleteFromMap(kind, title);
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dialogs.seenCount(), asked ? 2 : 1);
+    QCOMPARE(dialogs.seen().last().title, boxTitle);
+    QCOMPARE(dialogs.seen().last().text, text);
+    QVERIFY(w.calls().isEmpty());
+    QCOMPARE(w.child<QTreeWidget>("treeWSid")->topLevelItemCount(), 1);
+    QVERIFY(ExportFolder::entries().isEmpty());
+    if (!asked)
+        QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("sapt"),
+                            QStringLiteral("LFPO")),
+                 1);
 }
 
 // The program's own import applies the records it writes for export.

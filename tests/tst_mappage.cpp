@@ -436,7 +436,9 @@ private slots:
         QTest::newRow("map new waypoint") << "" << "newWpt" << "sAddWptToDB(|48.50000|2.25000)";
         QTest::newRow("map new navaid") << "" << "newNav" << "sAddNavToDB(|48.50000|2.25000)";
         QTest::newRow("map user point") << "" << "userPoint" << "sAddNewWptToFp(WP|48.50000|2.25000)";
-        QTest::newRow("map start here") << "" << "startHere" << "sAddSitToFp(48.50000|2.25000)";
+        // Reported as a drag is: the start goes where the marker is drawn.
+        QTest::newRow("map start here") << "" << "startHere"
+                                        << "sAddSitToFp(48.50000|2.25000) doMoveSIT(48.50000|2.25000)";
         QTest::newRow("airport to plan") << "LFPO" << "addToFp" << "sAddAptToFp(LFPO)";
         QTest::newRow("airport runways") << "LFPO" << "runways" << "doViewRwy(LFPO)";
         QTest::newRow("airport airways") << "LFML" << "airways" << "sATS(LFML|LFML)";
@@ -466,7 +468,7 @@ private slots:
             QVERIFY(js(QStringLiteral("brisanelPage.openMarkerMenu(\"%1\")").arg(quoted)).toBool());
         // The entry is clicked in the page's own menu.
         QVERIFY(js(QStringLiteral("var e = document.querySelector('.brisanel-menu [data-action=%1]'); if (e) e.click(); !!e").arg(action)).toBool());
-        QCOMPARE(m_main->calls, QStringList{expected});
+        QCOMPARE(m_main->calls.join(' '), expected);
         QVERIFY(state()["menu"].isNull());
         verifyNoPageError();
     }

@@ -18,6 +18,7 @@
 #include <QWebView>
 
 #include <memory>
+#include <utility>
 
 #include "cflightplan.h"
 #include "cfpwaypoint.h"
@@ -78,6 +79,28 @@ bool managerShown(const QJsonObject &state, const char *manager)
     return state["managers"].toObject()[manager].toObject()["shown"].toBool();
 }
 
+// The page's console lines that the program writes to the warning stream, from the start of the
+// program: they come before the test could connect to the page.
+class PageWarnings
+{
+public:
+    PageWarnings() { s_previous = qInstallMessageHandler(&PageWarnings::handle); }
+    ~PageWarnings() { qInstallMessageHandler(s_previous); }
+    QStringList take() { return std::exchange(s_lines, QStringList()); }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtWarningMsg && message.startsWith(QLatin1String("page ")))
+            s_lines << message;
+        s_previous(type, context, message);
+    }
+    static QtMessageHandler s_previous;
+    static QStringList s_lines;
+};
+QtMessageHandler PageWarnings::s_previous = nullptr;
+QStringList PageWarnings::s_lines;
+
 } // namespace
 
 class TestMapWindow : public QObject
@@ -89,6 +112,7 @@ private slots:
 
     void loadOrderAndMarkers();
     void failedLoadStillSends();
+    void nothingSentBeforeLoad();
     void reloadExposesWindowAgain();
     void callbacksReachSlots();
     void pageMovesStart();
@@ -212,6 +236,29 @@ void TestMapWindow::failedLoadStillSends()
     // With no page functions, the scripts fail inside the page, unreported.
     QVERIFY(!m_console.isEmpty());
     m_console.clear();
+}
+
+void TestMapWindow::nothingSentBeforeLoad()
+{
+    PageWarnings warnings;
+    QVERIFY(start(QStringLiteral("[view]\nshowAirport=false\nshowATSH=false\n")));
+    // The start-up's layer commands waited for the page, and nothing else raised an error.
+    const QStringList startup = warnings.take();
+    QVERIFY2(startup.isEmpty(), qPrintable(startup.join('\n')));
+    const QJsonObject state = pageState(*m_window);
+    QVERIFY(!managerShown(state, "ArptMgr"));
+    QVERIFY(managerShown(state, "VORMgr"));
+    QCOMPARE(state["airways"].toObject()["H"].toObject()["shown"].toBool(), false);
+    QCOMPARE(state["airways"].toObject()["L"].toObject()["shown"].toBool(), true);
+
+    // While the page loads again, a command is not run; once it has loaded, it is.
+    QSignalSpy loaded(m_view, &QWebView::loadFinished);
+    m_view->reload();
+    QVERIFY(!m_window->runJavaScript(QStringLiteral("ArptMgr.count()")).isValid());
+    QVERIFY(loaded.count() || loaded.wait(20000));
+    QCOMPARE(m_window->runJavaScript(QStringLiteral("typeof ArptMgr.count()")).toString(), QStringLiteral("number"));
+    const QStringList reload = warnings.take();
+    QVERIFY2(reload.isEmpty(), qPrintable(reload.join('\n')));
 }
 
 void TestMapWindow::reloadExposesWindowAgain()

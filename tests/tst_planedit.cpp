@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextEdit>
 
 #include <cmath>
 #include <limits>
@@ -35,6 +36,14 @@ CFpWaypoint *makePoint(CFlightPlan *plan, const QString &ident, const QString &u
     p->latitude = lat;
     p->longitude = lon;
     return p;
+}
+
+// LFPO, MID, LFML, drawn in the grid.
+void departureMidArrival(CFlightPlan *plan)
+{
+    plan->m_points << makePoint(plan, "LFPO", "airp") << makePoint(plan, "MID", "uswp")
+                   << makePoint(plan, "LFML", "airp");
+    plan->refresh();
 }
 
 QStringList dialogTexts(const ModalDialogHelper &dialogs)
@@ -75,12 +84,17 @@ private slots:
     void newUserPoint();
     void userPointNames();
     void searchResultDoubleClick();
+    void sameResultTwice();
     void searchThenDoubleClick();
     void proceduresIntoPlan();
+    void proceduresOfOneAirportAndKind();
     void procedureSelectionRules();
     void rowCommands();
     void centerOnRow();
     void altitudeRule();
+    void gridEditsReachThePlan();
+    void startMovedByPageMenu();
+    void loadSaysWhatItCouldNotTake();
     void newPlan();
     void loadPlan();
     void savePlan();
@@ -304,22 +318,67 @@ void TestPlanEdit::searchResultDoubleClick()
 
     // Into the empty plan: row 0, the actions on, and the airport's procedures listed.
     emit found->itemDoubleClicked(airportItem, 1);
-    QCOMPARE(plan->m_points, QList<CFpWaypoint *>{airport});
+    QCOMPARE(w.planIdents(), QStringList{"LFPO"});
     QCOMPARE(w.planActions(), QList<bool>({true, true, true, true, true}));
     QCOMPARE(w.sidTree()->topLevelItemCount(), 1);
     QCOMPARE(w.child<QDockWidget>("dockWSid")->windowTitle(), QStringLiteral("SID : LFPO"));
     QCOMPARE(w.frontDock(), QStringLiteral("Plan de vol"));
 
-    // The same record twice: one record at two rows, showing the same values.
+    // The plan holds a copy of the result, with what the search gave it.
+    QVERIFY(plan->m_points.first() != airport);
+    QCOMPARE(plan->m_points.first()->ident, QStringLiteral("LFPO"));
+    QCOMPARE(plan->m_points.first()->dbKey, QStringLiteral("LFPOK"));
+
+    // A double click with a row current goes after that row.
     emit found->itemDoubleClicked(navaidItem, 0);
     w.grid()->setCurrentCell(0, 1);
     emit found->itemDoubleClicked(navaidItem, 0);
-    QCOMPARE(plan->m_points, QList<CFpWaypoint *>({airport, navaid, navaid}));
+    QCOMPARE(w.planIdents(), QStringList({"LFPO", "PGS", "PGS"}));
     QCOMPARE(w.grid()->currentRow(), 2);
-    navaid->altitude = 4500;
+}
+
+void TestPlanEdit::sameResultTwice()
+{
+    PlanWindow w;
+    QVERIFY(w.ready());
+    CFlightPlan *plan = w.plan;
+    // R, then X 60 nm due north of it, and Y 120 nm due east of it.
+    CFpWaypoint *r = makePoint(plan, "R", "uswp", 0, 0);
+    CFpWaypoint *x = makePoint(plan, "X", "uswp", 3600, 0);
+    CFpWaypoint *y = makePoint(plan, "Y", "uswp", 0, 7200);
+    r->speed = 120;
+    r->altitude = 5500;
+    plan->m_found << r << x << y;
+    QTreeWidget *found = w.child<QTreeWidget>("treeWFound");
+    QList<QTreeWidgetItem *> items;
+    for (int i = 0; i < 3; ++i) {
+        items << new QTreeWidgetItem(found);
+        items.last()->setText(5, QString::number(i));
+    }
+
+    for (int i : {0, 1, 0, 2})
+        emit found->itemDoubleClicked(items.at(i), 0);
+    QCOMPARE(w.planIdents(), QStringList({"R", "X", "R", "Y"}));
+    // Each row owns its point: none shared with another row or with the found list.
+    const QList<CFpWaypoint *> &points = plan->m_points;
+    for (int i = 0; i < points.size(); ++i) {
+        QVERIFY(!plan->m_found.contains(points[i]));
+        QCOMPARE(points.indexOf(points[i]), i);
+    }
+    auto leg = [&w](int row) { return w.grid()->item(row, 5)->text() + '|' + w.grid()->item(row, 6)->text(); };
+    QCOMPARE(leg(0), QStringLiteral("  0°| 60.0"));
+    QCOMPARE(leg(1), QStringLiteral("180°| 60.0"));
+    QCOMPARE(leg(2), QStringLiteral(" 90°|120.0"));
+    QCOMPARE(points[0]->speed, 120);
+    QCOMPARE(points[2]->altitude, 5500);
+    // The found records keep no leg of the plan.
+    QCOMPARE(r->distance, 0.0);
+
+    // An altitude changed on one row stays on that row.
+    points[0]->altitude = 4500;
     plan->refresh();
-    QCOMPARE(w.grid()->item(1, 9)->text(), QStringLiteral("4500"));
-    QCOMPARE(w.grid()->item(2, 9)->text(), QStringLiteral("4500"));
+    QCOMPARE(w.grid()->item(0, 9)->text(), QStringLiteral("4500"));
+    QCOMPARE(w.grid()->item(2, 9)->text(), QStringLiteral("5500"));
 }
 
 void TestPlanEdit::searchThenDoubleClick()
@@ -338,7 +397,7 @@ void TestPlanEdit::searchThenDoubleClick()
 
     emit found->itemDoubleClicked(item, 0);
     QCOMPARE(w.planIdents(), QStringList{"LFPO"});
-    QCOMPARE(w.plan->m_points.first(), w.plan->m_found.first());
+    QVERIFY(w.plan->m_points.first() != w.plan->m_found.first());
     QCOMPARE(w.planActions(), QList<bool>({true, true, true, true, true}));
     QCOMPARE(treeText(w.sidTree()), QStringList{"OKRI1A"});
 
@@ -353,10 +412,8 @@ void TestPlanEdit::proceduresIntoPlan()
     PlanWindow w;
     QVERIFY(w.ready());
     CFlightPlan *plan = w.plan;
-    plan->m_points << makePoint(plan, "LFPO", "airp") << makePoint(plan, "MID", "uswp")
-                   << makePoint(plan, "LFML", "airp");
-    plan->refresh();
-    // Rows come in the order the table holds them; the airport row is never inserted.
+    departureMidArrival(plan);
+    // The airport row is never inserted.
     QVERIFY(w.procedureRow("LFPO", "OKRI1A", 10, 2, "LFPO", 0));
     QVERIFY(w.procedureRow("LFPO", "OKRI1A", 20, 2, "P2", 4096));
     QVERIFY(w.procedureRow("LFPO", "OKRI1A", 30, 2, "P3", 8));
@@ -394,6 +451,68 @@ void TestPlanEdit::proceduresIntoPlan()
     QCOMPARE(w.grid()->currentRow(), -1);
     w.child<QPushButton>("btnAddStar")->click();
     QCOMPARE(w.planIdents(), QStringList({"S1", "S2"}));
+}
+
+void TestPlanEdit::proceduresOfOneAirportAndKind()
+{
+    PlanWindow w;
+    QVERIFY(w.ready());
+    CFlightPlan *plan = w.plan;
+    departureMidArrival(plan);
+    // BRAVO1 is a SID and a STAR of LFPO and a SID of LFML; LFPO's SID rows are stored
+    // out of sequence, as a later replacement of its first row leaves them.
+    QVERIFY(w.procedureRow("LFPO", "BRAVO1", 20, 2, "P2", 4096));
+    QVERIFY(w.procedureRow("LFPO", "BRAVO1", 30, 2, "P3", 8));
+    QVERIFY(w.procedureRow("LFPO", "BRAVO1", 10, 1, "S1", 4096));
+    QVERIFY(w.procedureRow("LFML", "BRAVO1", 20, 2, "M2", 4096));
+    QVERIFY(w.procedureRow("LFPO", "BRAVO1", 20, 1, "LFPO", 0));
+    QVERIFY(w.procedureRow("LFML", "BRAVO1", 10, 2, "LFML", 0));
+    QVERIFY(w.procedureRow("LFPO", "BRAVO1", 10, 2, "LFPO", 0));
+    QVERIFY(w.procedureRow("LFPO", "ALPHA1", 10, 2, "LFPO", 0));
+    QVERIFY(w.procedureRow("LFPO", "ALPHA1", 20, 2, "A2", 4096));
+    auto procedures = [](QTreeWidget *tree) {
+        QStringList out;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QStringList points;
+            for (int c = 0; c < tree->topLevelItem(i)->childCount(); ++c)
+                points << tree->topLevelItem(i)->child(c)->text(1);
+            out << tree->topLevelItem(i)->text(0) + ": " + points.join(' ');
+        }
+        return out;
+    };
+    const QString at = QStringLiteral("addPointToSS(48.75000,2.22222|%1)");
+
+    w.invoke("on_fltplnGrid_cellClicked", Q_ARG(int, 0), Q_ARG(int, 1));
+    QCOMPARE(procedures(w.sidTree()), QStringList({"ALPHA1: LFPO A2", "BRAVO1: LFPO P2 P3"}));
+    QCOMPARE(procedures(w.starTree()), QStringList({"BRAVO1: S1 LFPO"}));
+    w.takeCalls();
+
+    // The map draws the procedure clicked, in sequence order, and nothing of its namesakes.
+    QTreeWidgetItem *sid = w.sidTree()->topLevelItem(1);
+    emit w.sidTree()->itemClicked(sid->child(2), 0);
+    QCOMPARE(w.takeCalls(), QStringList({"clearSS()", at.arg("LFPO"), at.arg("P2"), at.arg("P3")}));
+    QTreeWidgetItem *star = w.starTree()->topLevelItem(0);
+    emit w.starTree()->itemClicked(star, 0);
+    QCOMPARE(w.takeCalls(), QStringList({"clearSS()", at.arg("S1"), at.arg("LFPO")}));
+
+    // "Ajouter" takes that airport's procedure of the button's kind, in sequence order.
+    w.grid()->setCurrentCell(0, 1);
+    sid->setSelected(true);
+    w.child<QPushButton>("btnAddSid")->click();
+    QCOMPARE(w.planIdents(), QStringList({"LFPO", "P2", "P3", "MID", "LFML"}));
+    star->setSelected(true);
+    w.child<QPushButton>("btnAddStar")->click();
+    QCOMPARE(w.planIdents(), QStringList({"LFPO", "P2", "P3", "MID", "S1", "LFML"}));
+
+    // The other airport's procedure of the same name is its own.
+    w.invoke("on_fltplnGrid_cellClicked", Q_ARG(int, 5), Q_ARG(int, 1));
+    QCOMPARE(procedures(w.sidTree()), QStringList({"BRAVO1: LFML M2"}));
+    QCOMPARE(procedures(w.starTree()), QStringList());
+    w.sidTree()->topLevelItem(0)->setSelected(true);
+    w.grid()->setCurrentCell(5, 1);
+    w.child<QPushButton>("btnAddSid")->click();
+    QCOMPARE(w.planIdents(), QStringList({"LFPO", "P2", "P3", "MID", "S1", "LFML", "M2"}));
+    QCOMPARE(w.dialogs.seenCount(), 0);
 }
 
 void TestPlanEdit::procedureSelectionRules()
@@ -566,6 +685,192 @@ void TestPlanEdit::altitudeRule()
         w.window->sFpLineDel();
     }
     QCOMPARE(grid->rowCount(), 0);
+}
+
+void TestPlanEdit::gridEditsReachThePlan()
+{
+    PlanWindow w;
+    QVERIFY(w.ready());
+    CFlightPlan *plan = w.plan;
+    plan->m_points << makePoint(plan, "LFPG", "airp") << makePoint(plan, "MID", "uswp", 181000)
+                   << makePoint(plan, "LFML", "airp", 182000);
+    plan->refresh();
+    w.window->enableFpActions(true);
+    QTableWidget *grid = w.grid();
+    auto altitudes = [plan] {
+        QList<int> out;
+        for (const CFpWaypoint *p : plan->m_points)
+            out << p->altitude;
+        return out;
+    };
+    auto shown = [grid] {
+        QList<int> out;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            out << grid->item(r, 9)->text().toInt();
+        return out;
+    };
+    // Opens the cell's editor and types text, as a double click and the keys would.
+    auto type = [grid](int row, int column, const QString &text) -> QLineEdit * {
+        grid->setCurrentCell(row, column);
+        grid->editItem(grid->item(row, column));
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(grid->model()->index(row, column)));
+        if (editor) {
+            editor->selectAll();
+            QTest::keyClicks(editor, text);
+        }
+        return editor;
+    };
+    // The altitude lines of the saved file.
+    auto savedAltitudes = [&w] {
+        QFile file(w.tree().flightplanDir() + QStringLiteral("/LFPG_LFML.FPL"));
+        QStringList out;
+        if (!file.open(QIODevice::ReadOnly))
+            return out;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+        for (int i = 0; i + 1 < lines.size(); ++i)
+            if (lines[i].trimmed().startsWith("<altd>"))
+                out << lines[i + 1].trimmed();
+        return out;
+    };
+    auto save = [&w](QAction *menu) {
+        w.dialogs.answerMessageBox(QMessageBox::Ok);
+        w.dialogs.answerMessageBox(QMessageBox::Cancel);
+        if (menu)
+            menu->trigger();
+        else
+            w.child<QPushButton>("btnSaveFlightPlan")->click();
+    };
+
+    // Enter: the grid takes the text, and so does the plan, before the cell is left.
+    QLineEdit *editor = type(0, 9, "9000");
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits on Enter once the editor has had the key.
+    QTRY_COMPARE(altitudes(), QList<int>({9000, 9000, 0}));
+    QCOMPARE(grid->currentRow(), 0);
+    QCOMPARE(shown(), altitudes());
+    save(nullptr);
+    QCOMPARE(savedAltitudes(), QStringList({"9000", "9000", "0"}));
+
+    // An edit still open when the menu saves: taken first, then written. Leaving row 0's
+    // altitude made the last row current, so the editor is not on the current cell.
+    QVERIFY(type(1, 9, "4500"));
+    save(w.child<QAction>("menuSaveFlightPlan"));
+    QCOMPARE(savedAltitudes(), QStringList({"9000", "4500", "0"}));
+    QVERIFY(!grid->indexWidget(grid->model()->index(1, 9)));
+    QCOMPARE(shown(), altitudes());
+
+    // A text that is no number is taken as 0, and shown so.
+    editor = type(1, 9, "FL120");
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(altitudes(), QList<int>({9000, 0, 0}));
+    QCOMPARE(grid->item(1, 9)->text(), QStringLiteral("0"));
+
+    // An open edit goes to the point it was typed for, before a move shifts the rows.
+    QVERIFY(type(1, 9, "3000"));
+    w.window->sFpLineUp();
+    QCOMPARE(w.planIdents(), QStringList({"MID", "LFPG", "LFML"}));
+    QCOMPARE(altitudes(), QList<int>({3000, 9000, 0}));
+
+    // Only what the plan takes can be typed: no speed, no name, not the last altitude.
+    for (int c = 0; c < 10; ++c) {
+        for (int r = 0; r < 3; ++r) {
+            const bool editable = c == 9 && r < 2;
+            QCOMPARE(bool(grid->item(r, c)->flags() & Qt::ItemIsEditable), editable);
+        }
+    }
+    QVERIFY(!type(0, 4, "200"));
+    QVERIFY(!type(2, 9, "7000"));
+    QCOMPARE(plan->m_points.at(0)->speed, 0);
+    QCOMPARE(altitudes(), QList<int>({3000, 9000, 0}));
+    QVERIFY2(w.dialogs.problems().isEmpty(), qPrintable(w.dialogs.problems().join('\n')));
+}
+
+void TestPlanEdit::startMovedByPageMenu()
+{
+    PlanWindow w;
+    QVERIFY(w.ready());
+    QVERIFY(w.airport("LFPOK", "LFPO", 175464, 8514, 291));
+    QVERIFY(w.runway("LFPOK", "06", 3650, 175500, 8600));
+    w.window->sAddAptToFp(QStringLiteral("LFPOK"));
+    QCOMPARE(w.plan->m_start.latitude, 175500.0);
+    w.takeCalls();
+
+    // The page's own menu, as the user opens it on the map and picks the entry.
+    w.window->runJavaScript(QStringLiteral("brisanelPage.openMapMenu(45.5, -1)"));
+    QVERIFY(w.window->runJavaScript(QStringLiteral("var e = document.querySelector('.brisanel-menu "
+                                                   "[data-action=startHere]'); if (e) e.click(); !!e"))
+                .toBool());
+    QCOMPARE(w.takeCalls(), QStringList{"addSitMarker(45.50000,-1.00000||72.5)"});
+    QCOMPARE(w.plan->m_start.latitude, 163800.0);
+    QCOMPARE(w.plan->m_start.longitude, 1292400.0);
+
+    w.dialogs.answerMessageBox(QMessageBox::Cancel);
+    w.child<QPushButton>("btnStartPos")->click();
+    QFile sit(w.tree().savedSimulationsDir() + QStringLiteral("/LFPO NAME.SIT"));
+    QVERIFY(sit.open(QIODevice::ReadOnly));
+    QCOMPARE(sit.readAll(), QByteArray("<bgno> ========== LFPO =====\n"
+                                       "\t<wobj> ---- world object type ----\n"
+                                       "\tplan\n"
+                                       "\t<bgno> ========== BEGIN OBJECT ==========\n"
+                                       "\t\t<geop> ---- geo position lat lon elev ----\n"
+                                       "\t\t45 30' 00.00\" N\n"
+                                       "\t\t001 00' 00.00\" W\n"
+                                       "\t\t100\n"
+                                       "\t\t<_NFO> ---- Vehicle Info Files ----\n"
+                                       "\t\tcessna172.nfo\n"
+                                       "\t\t<user> ---- Default user vehicle ----\n"
+                                       "\t\t<iang> ---- Inertial angular position ----\n"
+                                       "\t\t0.0,1.27,0.0\n"
+                                       "\t\t<bvel> ----\n"
+                                       "\t\t0.0,0.0,0.0\n"
+                                       "\t\t<bang>\n"
+                                       "\t\t0.0,0.0,0.0\n"
+                                       "\t\t<vmod> ---- view mode ----\n"
+                                       "\t\tspot\n"
+                                       "\t<endo> ========== END OBJECT ============\n"
+                                       "<endo> ========== END OBJECT ============\n"));
+    QVERIFY2(w.dialogs.problems().isEmpty(), qPrintable(w.dialogs.problems().join('\n')));
+}
+
+void TestPlanEdit::loadSaysWhatItCouldNotTake()
+{
+    PlanWindow w;
+    QVERIFY(w.ready());
+    const QString path = w.tree().flightplanDir() + QStringLiteral("/ODD.FPL");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<wpnt>\nuswp\n<name>\nN\xeemes\n<llps>\n157000,15000,0\n"
+               "<wpnt>\nuswp\n<name>\nLOST\n<llps>\nnan,15000,0\n"
+               "<wpnt>\nuswp\n<name>\nCAF\xc9\n<llps>\n158000,15000,0\n");
+    file.close();
+    QTextEdit *pane = w.child<QTextEdit>("debugText");
+
+    w.dialogs.answerFileDialog(path);
+    w.dialogs.answerMessageBox(QMessageBox::Ok);
+    w.child<QPushButton>("btnLoadFlightPlan")->click();
+    QCOMPARE(w.planIdents().size(), 2);
+    QCOMPARE(w.plan->m_points.at(0)->name, QString::fromUtf8("N\u00eemes"));
+    QCOMPARE(w.plan->m_points.at(1)->name, QString::fromUtf8("CAF\u00c9"));
+    QCOMPARE(w.dialogs.seenCount(), 2);
+    QCOMPARE(w.dialogs.seen().at(1).title, QStringLiteral("Chargement plan de vol"));
+    QVERIFY2(w.dialogs.seen().at(1).text.contains(QLatin1String("1 point")), qPrintable(w.dialogs.seen().at(1).text));
+    QVERIFY2(pane->toPlainText().contains(QLatin1String("Windows-1252")), qPrintable(pane->toPlainText()));
+
+    // A plan file in UTF-8 with every position valid is loaded without a word.
+    const int paneLength = pane->toPlainText().size();
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("<wpnt>\nuswp\n<name>\nN\xc3\xaemes\n<llps>\n157000,-648000,0\n");
+    file.close();
+    w.dialogs.answerMessageBox(QMessageBox::Ok);
+    w.dialogs.answerFileDialog(path);
+    w.child<QPushButton>("btnLoadFlightPlan")->click();
+    QCOMPARE(w.dialogs.seenCount(), 4);
+    QCOMPARE(w.planIdents().size(), 1);
+    QCOMPARE(w.plan->m_points.at(0)->name, QString::fromUtf8("N\u00eemes"));
+    QCOMPARE(pane->toPlainText().size(), paneLength);
+    QVERIFY2(w.dialogs.problems().isEmpty(), qPrintable(w.dialogs.problems().join('\n')));
 }
 
 void TestPlanEdit::newPlan()

@@ -198,6 +198,11 @@ private slots:
             QCOMPARE(int(grid.item(1, c)->textAlignment()), int(Qt::AlignRight));
         for (int r = 0; r < 5; ++r)
             QCOMPARE(grid.rowHeight(r), 20);
+        // Only what the plan takes from the grid can be typed: the altitude of every row
+        // but the last. The kept cell is no exception.
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 10; ++c)
+                QCOMPARE(bool(grid.item(r, c)->flags() & Qt::ItemIsEditable), c == 9 && r < 4);
         QCOMPARE(grid.currentRow(), 4);
         QCOMPARE(grid.currentColumn(), 1);
 

@@ -29,6 +29,12 @@ QString writeArchive(const QTemporaryDir &dir, const QString &name, const QList<
     return writeArchive(dir, name, PodWriter::archive(entries, options));
 }
 
+// The bytes of a literal, zero bytes included.
+template <int N> QByteArray raw(const char (&bytes)[N])
+{
+    return QByteArray(bytes, N - 1);
+}
+
 QByteArray svh(const QByteArray &acid, const QByteArray &max, const QByteArray &cruise, const QByteArray &climb,
                const QByteArray &app, const QByteArray &ceil, const QByteArray &eol = "\n")
 {
@@ -48,6 +54,8 @@ private slots:
     void noEntriesForZeroOrNegativeCount_data();
     void noEntriesForZeroOrNegativeCount();
     void extraction();
+    void entryTextKeepsZeroBytes_data();
+    void entryTextKeepsZeroBytes();
     void missingFile();
     void findLine_data();
     void findLine();
@@ -164,6 +172,38 @@ void TestPodMgr::extraction()
     CPodMgr fresh(path);
     QVERIFY(!fresh.extractText("SVH"));
     QCOMPARE(fresh.text(), QString());
+}
+
+void TestPodMgr::entryTextKeepsZeroBytes_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("make");
+    const QChar nul(0);
+    QTest::newRow("inside the value") << raw("<make>\nBEFORE\0AFTER\n")
+                                      << QString("<make>\nBEFORE") + nul + "AFTER\n" << QString("BEFORE") + nul + "AFTER";
+    QTest::newRow("first byte") << raw("\0<make>\nBravo\n") << nul + QString("<make>\nBravo\n") << "Bravo";
+    QTest::newRow("after the byte-order mark") << raw("\xEF\xBB\xBF\0<make>\nC\n")
+                                               << nul + QString("<make>\nC\n") << "C";
+    QTest::newRow("last byte") << raw("<make>\nD\n\0") << QString("<make>\nD\n") + nul << "D";
+}
+
+void TestPodMgr::entryTextKeepsZeroBytes()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QString, text);
+    QFETCH(QString, make);
+    QTemporaryDir sim;
+    const QString path = sim.filePath("Aircraft/Zero/zero.pod");
+    QVERIFY(PodWriter::write(path, {{"Z.NFO", entry}, {"Z.SVH", svh("F-ZERO", "1", "2", "3", "4", "5")}}));
+    CPodMgr pod(path);
+    QVERIFY(pod.extractText("NFO"));
+    QCOMPARE(pod.text(), text);
+
+    // The aircraft list shows the type read past the zero byte.
+    const QList<AircraftRecord> records = loadAircraftRecords(sim.path());
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.at(0).make, make);
 }
 
 void TestPodMgr::missingFile()

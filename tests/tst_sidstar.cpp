@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 
 #include <limits>
+#include <memory>
 
 #include "cfpwaypoint.h"
 #include "planwindow.h"
@@ -108,6 +109,7 @@ private slots:
     void rowValues();
     void writeReplacesByName();
     void writeFailureKeepsOldRows();
+    void lockedCommitRollsBack();
     void icons_data();
     void icons();
     void treesFromRows();
@@ -219,6 +221,43 @@ void TestSidStar::writeFailureKeepsOldRows()
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
 }
 
+// Another program reading the ROUTE database holds its lock past the busy
+// wait: the COMMIT fails. The transaction must not stay open, hiding the old
+// rows behind rows never written and refusing every later creation.
+void TestSidStar::lockedCommitRollsBack()
+{
+    RouteDb route;
+    QVERIFY(route.ok());
+    QVERIFY(addRow(route.db(), "LFPOK", "D1", 10, 2, "OLD", 0));
+    QSqlQuery quick(route.db());
+    QVERIFY(quick.exec("PRAGMA busy_timeout = 50")); // instead of the driver's 5 s
+
+    auto reader = std::make_unique<FixtureConnection>(route.dir.filePath(QStringLiteral("ROUTE.db")));
+    QSqlQuery hold(reader->db());
+    QVERIFY(hold.exec("BEGIN"));
+    QVERIFY(hold.exec("SELECT count(*) FROM SIDSTAR") && hold.next());
+
+    CFpWaypoint a = point("LFPO", "airp");
+    CFpWaypoint b = point("NEW", "uswp");
+    SqlMgr sql;
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok);
+    QVERIFY(!writeProcedure(sql, route.db(), "D1", "LFPOK", ProcedureKind::Sid, {&a, &b}));
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+    QCOMPARE(dialogs.seenCount(), 1);
+    QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("SQL Error"));
+    QVERIFY2(dialogs.seen().at(0).text.contains("locked"), qPrintable(dialogs.seen().at(0).text));
+    // The program's own connection sees the old procedure, not the refused one.
+    QCOMPARE(sidStarRows(route.db()), QStringList{"0|D110LFPOKOLD|LFPOK|D1|10|2|OLD|0|0|175500|8000"});
+
+    QVERIFY(hold.exec("COMMIT"));
+    hold = QSqlQuery();
+    reader.reset();
+    QVERIFY(writeProcedure(sql, route.db(), "D1", "LFPOK", ProcedureKind::Sid, {&a, &b}));
+    QCOMPARE(sidStarRows(route.db(), "WHERE strm = 'D1'").size(), 2);
+    QCOMPARE(dialogs.seenCount(), 1);
+}
+
 void TestSidStar::icons_data()
 {
     QTest::addColumn<int>("swpt");
@@ -246,10 +285,11 @@ void TestSidStar::treesFromRows()
     QSqlDatabase db = route.db();
     QVERIFY(addRow(db, "LFPO", "LOST", 20, 2, "ORPHAN", 4096));  // before any sequence 10
     QVERIFY(addRow(db, "LFPO", "S1", 10, 2, "LFPO", 0));
-    QVERIFY(addRow(db, "LFPO", "S1", 20, 1, "P4", 4));           // own styp ignored
+    QVERIFY(addRow(db, "LFPO", "S1", 20, 1, "P4", 4));           // STAR S1, which has no sequence 10
     QVERIFY(addRow(db, "LFPO", "A1", 10, 1, "V1", 17));
-    QVERIFY(addRow(db, "LFPO", "A1", 20, 2, "LFPO", 0));
+    QVERIFY(addRow(db, "LFPO", "A1", 20, 2, "LFPO", 0));         // SID A1, no sequence 10 either
     QVERIFY(addRow(db, "LFPO", "Z0", 10, 0, "N1", 8));
+    QVERIFY(addRow(db, "LFPO", "Z0", 20, 0, "T4", 4));
     QVERIFY(addRow(db, "LFPO", "Z5", 10, 5, "W1", 4096));
     QVERIFY(addRow(db, "LFPO", "S1", 10, 2, "LFPO2", 0));        // a second S1
 
@@ -261,15 +301,24 @@ void TestSidStar::treesFromRows()
     QVERIFY(q.exec("SELECT * FROM SIDSTAR ORDER BY rowid"));
     QVERIFY(q.first());
     addProceduresToTrees(q, &sid, &star);
-    QCOMPARE(treeText(&sid), QStringList({"S1: LFPO P4", "Z0: N1", "Z5: W1", "S1: LFPO2"}));
-    QCOMPARE(treeText(&star), QStringList({"A1: V1 LFPO"}));
+    QCOMPARE(treeText(&sid), QStringList({"S1: LFPO", "Z0: N1 T4", "Z5: W1", "S1: LFPO2"}));
+    QCOMPARE(treeText(&star), QStringList({"A1: V1"}));
+
+    // Each procedure item knows its procedure: a name alone may be shared.
+    const ProcedureId id = procedureOfItem(star.topLevelItem(0));
+    QVERIFY(id.valid);
+    QCOMPARE(id.airport.toString(), QStringLiteral("LFPO"));
+    QCOMPARE(id.name.toString(), QStringLiteral("A1"));
+    QVERIFY(id.star);
+    QVERIFY(!procedureOfItem(sid.topLevelItem(0)).star);
+    QVERIFY(!procedureOfItem(new QTreeWidgetItem(&sid)).valid);
 
     QTreeWidgetItem *proc = sid.topLevelItem(0);
     QVERIFY(proc->icon(0).isNull());
     QCOMPARE(proc->text(1), QString());
     QVERIFY(!proc->isExpanded());
     QTreeWidgetItem *airportPoint = proc->child(0);
-    QTreeWidgetItem *type4 = proc->child(1);
+    QTreeWidgetItem *type4 = sid.topLevelItem(1)->child(1);
     QCOMPARE(airportPoint->text(0), QString());
     QVERIFY(!airportPoint->icon(0).isNull());
     QVERIFY(type4->icon(0).isNull());
@@ -442,7 +491,7 @@ void TestSidStar::createSid()
                           "0|D130|LFPOK|D1|30|2|ALPHA|4096|0|176000|7200"}));
     QCOMPARE(sidStarRows(route).size(), 4);
     // The trees show the airport's procedures again, the new one included.
-    QCOMPARE(treeText(w.sidTree()), QStringList({"KEEP: LFPO", "D1: LFPO OL ALPHA"}));
+    QCOMPARE(treeText(w.sidTree()), QStringList({"D1: LFPO OL ALPHA", "KEEP: LFPO"}));
     QCOMPARE(w.child<QDockWidget>("dockWSid")->windowTitle(), QStringLiteral("SID : LFPO"));
     // The plan is not changed.
     QCOMPARE(w.planIdents(), QStringList({"LFPO", "OL", "ALPHA"}));

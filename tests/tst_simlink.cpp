@@ -1,6 +1,10 @@
+#include <QScopeGuard>
 #include <QtTest>
 
+#include <cmath>
 #include <csignal>
+#include <limits>
+#include <memory>
 #include <sys/types.h>
 
 #include "caircrafttrace.h"
@@ -44,6 +48,30 @@ private:
     volatile NavBlock *m_nav = nullptr;
 };
 
+// A trace on a block name of the test's own, with the scripts it sends.
+struct Traced
+{
+    Traced() : name(uniqueBlockName()) { trace.setBlockName(name); }
+    QString name;
+    CAircraftTrace trace;
+    QSignalSpy ticks{&trace, &CAircraftTrace::traceScript};
+    QString addScript;
+};
+
+// The same with the block made under that name, holding a position.
+struct TracedBlock : Traced
+{
+    TracedBlock(double latArcsec, double lonArcsec, double headingDeg) : block(name)
+    {
+        if (block.isReady())
+            block.set(latArcsec, lonArcsec, headingDeg);
+    }
+    TestBlock block;
+};
+
+// simside keeping an aircraft still.
+const QStringList stillAircraft = {"--heading", "90", "--speed", "0", "--interval", "10"};
+
 } // namespace
 
 class TestSimLink : public QObject
@@ -60,7 +88,13 @@ private slots:
     void noBlockStartFails();
     void shortBlockStartFails();
     void stopAndRestart();
+    void scriptOnlyWhenSomethingChanged();
+    void nonFiniteValuesAreSkipped_data();
+    void nonFiniteValuesAreSkipped();
+    void followsTheCurrentBlock_data();
+    void followsTheCurrentBlock();
     void simsideDrivesTheMarker();
+    void simsideRestartMovesTheMarker();
     void simsideFliesTheRoute();
     void simsideRemovesTheBlockWhenItEnds_data();
     void simsideRemovesTheBlockWhenItEnds();
@@ -212,61 +246,216 @@ void TestSimLink::shortBlockStartFails()
 
 void TestSimLink::stopAndRestart()
 {
+    TracedBlock t(3600, 7200, 45);
+    QVERIFY(t.block.isReady());
+    QVERIFY(t.trace.start(10, &t.addScript));
+    t.block.set(3600, 7200, 50);
+    QTRY_COMPARE(t.ticks.count(), 1);
+    QCOMPARE(t.ticks.last().at(0).toString(), QString("setAcftMrkr(new google.maps.LatLng(1.00000,2.00000),50);"));
+
+    QCOMPARE(t.trace.stop(), QString("eraseAcftMrkr();"));
+    t.ticks.clear();
+    t.block.set(0, 0, 0);
+    QTest::qWait(60);
+    QCOMPARE(t.ticks.count(), 0);
+
+    QVERIFY(t.trace.start(10, &t.addScript));
+    QCOMPARE(t.addScript, QString("addAcftMrkr(new google.maps.LatLng(0.00000,0.00000),\"\",0);"));
+    t.block.set(-3600, -7200, 270);
+    QTRY_COMPARE(t.ticks.count(), 1);
+    QCOMPARE(t.ticks.last().at(0).toString(), QString("setAcftMrkr(new google.maps.LatLng(-1.00000,-2.00000),270);"));
+    t.trace.stop();
+    t.ticks.clear();
+    t.block.set(3600, 3600, 1);
+    QTest::qWait(60);
+    QCOMPARE(t.ticks.count(), 0);  // no timer of either link is left running
+}
+
+void TestSimLink::scriptOnlyWhenSomethingChanged()
+{
+    TracedBlock t(3600, 7200, 90);
+    QVERIFY(t.block.isReady());
+    QVERIFY(t.trace.start(2, &t.addScript));
+    QVERIFY(!t.addScript.isEmpty());
+    QTest::qWait(100);  // some fifty ticks
+    QCOMPARE(t.ticks.count(), 0);
+    t.block.set(3600, 7200, 90);  // the simulator writes the same values again
+    QTest::qWait(30);
+    QCOMPARE(t.ticks.count(), 0);
+
+    const auto expectOne = [&](const QString &script) {
+        QTRY_COMPARE(t.ticks.count(), 1);
+        QTest::qWait(30);
+        QCOMPARE(t.ticks.count(), 1);
+        QCOMPARE(t.ticks.takeFirst().at(0).toString(), script);
+    };
+    t.block.set(3603.6, 7200, 90);
+    expectOne("setAcftMrkr(new google.maps.LatLng(1.00100,2.00000),90);");
+    t.block.set(3603.6, 7200, 91.5);  // a turn on the spot
+    expectOne("setAcftMrkr(new google.maps.LatLng(1.00100,2.00000),91.5);");
+
+    // Switching the centring on centres the map once, though the aircraft stands still.
+    t.trace.setCentreOnAircraft(true);
+    const QString centred = "setAcftMrkr(new google.maps.LatLng(1.00100,2.00000),91.5);;"
+                            "map.setCenter(new google.maps.LatLng(1.00100,2.00000));";
+    expectOne(centred);
+    t.trace.setCentreOnAircraft(true);
+    QTest::qWait(30);
+    QCOMPARE(t.ticks.count(), 0);
+    t.trace.setCentreOnAircraft(false);
+    QTest::qWait(30);
+    QCOMPARE(t.ticks.count(), 0);
+    t.trace.setCentreOnAircraft(true);
+    expectOne(centred);
+    t.block.set(-3600, 7200, 91.5);
+    expectOne("setAcftMrkr(new google.maps.LatLng(-1.00000,2.00000),91.5);;"
+              "map.setCenter(new google.maps.LatLng(-1.00000,2.00000));");
+    t.trace.stop();
+}
+
+void TestSimLink::nonFiniteValuesAreSkipped_data()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::addColumn<double>("latArcsec");
+    QTest::addColumn<double>("lonArcsec");
+    QTest::addColumn<double>("heading");
+    QTest::newRow("latitude NaN") << nan << 7200.0 << 90.0;
+    QTest::newRow("longitude infinite") << 3600.0 << inf << 90.0;
+    QTest::newRow("heading minus infinite") << 3600.0 << 7200.0 << -inf;
+    QTest::newRow("all NaN") << nan << nan << nan;
+}
+
+void TestSimLink::nonFiniteValuesAreSkipped()
+{
+    QFETCH(double, latArcsec);
+    QFETCH(double, lonArcsec);
+    QFETCH(double, heading);
+    TracedBlock t(latArcsec, lonArcsec, heading);
+    QVERIFY(t.block.isReady());
+    t.addScript = "stale";
+    // The block is there: the trace runs, but puts no marker on the page yet.
+    QVERIFY(t.trace.start(2, &t.addScript));
+    QVERIFY(t.trace.isTracing());
+    QCOMPARE(t.addScript, QString());
+    QCOMPARE(t.trace.tickScript(), QString());
+    QTest::qWait(40);
+    QCOMPARE(t.ticks.count(), 0);
+
+    // The first finite position is sent (the page makes the marker on its first move).
+    t.block.set(3600, 7200, 90);
+    QTRY_COMPARE(t.ticks.count(), 1);
+    QCOMPARE(t.ticks.last().at(0).toString(), QString("setAcftMrkr(new google.maps.LatLng(1.00000,2.00000),90);"));
+
+    // Later non-numbers leave the marker where it stands, and so does the same position after them.
+    t.block.set(latArcsec, lonArcsec, heading);
+    QTest::qWait(40);
+    t.block.set(3600, 7200, 90);
+    QTest::qWait(40);
+    QCOMPARE(t.ticks.count(), 1);
+    t.trace.stop();
+}
+
+// How the simulator's side replaces its block while the trace runs.
+enum class Replace { RemovedThenMade, MadeAgainAtOnce, RenamedAway };
+Q_DECLARE_METATYPE(Replace)
+
+void TestSimLink::followsTheCurrentBlock_data()
+{
+    QTest::addColumn<Replace>("replace");
+    QTest::newRow("removed, made again later") << Replace::RemovedThenMade;
+    QTest::newRow("removed and made again at once") << Replace::MadeAgainAtOnce;
+    // The old block lives on under another name: only opening the name shows the change.
+    QTest::newRow("renamed away, a new one under the name") << Replace::RenamedAway;
+}
+
+void TestSimLink::followsTheCurrentBlock()
+{
+    QFETCH(Replace, replace);
     const QString name = uniqueBlockName();
-    TestBlock block(name);
-    QVERIFY(block.isReady());
-    block.set(3600, 7200, 45);
+    auto first = std::make_unique<TestBlock>(name);
+    QVERIFY(first->isReady());
+    first->set(3600, 7200, 90);
 
     CAircraftTrace trace;
     trace.setBlockName(name);
     QSignalSpy ticks(&trace, &CAircraftTrace::traceScript);
+    QSignalSpy presence(&trace, &CAircraftTrace::blockPresenceChanged);
     QString addScript;
-    QVERIFY(trace.start(10, &addScript));
-    QTRY_VERIFY(ticks.count() >= 2);
-    QCOMPARE(ticks.last().at(0).toString(), QString("setAcftMrkr(new google.maps.LatLng(1.00000,2.00000),45);"));
+    QVERIFY(trace.start(5, &addScript));
+    QTest::qWait(20);
 
-    QCOMPARE(trace.stop(), QString("eraseAcftMrkr();"));
-    ticks.clear();
-    QTest::qWait(60);
-    QCOMPARE(ticks.count(), 0);
+    const QString movedAway = name + "-old";
+    const auto removeMovedAway = qScopeGuard([&] { CSharedBlock::remove(movedAway); });
+    std::unique_ptr<TestBlock> second;
+    switch (replace) {
+    case Replace::RemovedThenMade:
+        first.reset();
+        QTRY_COMPARE(presence.count(), 1);
+        QCOMPARE(presence.at(0).at(0).toBool(), false);
+        // Waiting for the simulator: the marker stays, the block is looked for once a second.
+        QVERIFY(trace.isTracing());
+        QVERIFY(!trace.hasBlock());
+        QCOMPARE(trace.tickScript(), QString());
+        QCOMPARE(trace.timerPeriod(), CAircraftTrace::retryMs);
+        QTest::qWait(50);
+        QCOMPARE(ticks.count(), 0);
+        QCOMPARE(presence.count(), 1);
+        break;
+    case Replace::MadeAgainAtOnce:
+        first.reset();
+        break;
+    case Replace::RenamedAway: {
+        const QString dir = QStringLiteral("/dev/shm/");
+        QVERIFY(QFile::rename(dir + CSharedBlock::platformName(name).mid(1),
+                              dir + CSharedBlock::platformName(movedAway).mid(1)));
+        break;
+    }
+    }
+    second = std::make_unique<TestBlock>(name);
+    QVERIFY(second->isReady());
+    second->set(-3600, -7200, 270);
+    const QString moved = "setAcftMrkr(new google.maps.LatLng(-1.00000,-2.00000),270);";
+    QTRY_VERIFY_WITH_TIMEOUT(!ticks.isEmpty() && ticks.last().at(0).toString() == moved, 5000);
+    QCOMPARE(presence.count(), 2);
+    QCOMPARE(presence.at(0).at(0).toBool(), false);
+    QCOMPARE(presence.at(1).at(0).toBool(), true);
+    QVERIFY(trace.hasBlock());
+    QCOMPARE(trace.timerPeriod(), 5);
 
-    QVERIFY(trace.start(10, &addScript));
-    block.set(-3600, -7200, 270);
-    QTRY_VERIFY(ticks.count() >= 2);
-    QCOMPARE(ticks.last().at(0).toString(), QString("setAcftMrkr(new google.maps.LatLng(-1.00000,-2.00000),270);"));
+    // Only the new block moves the marker now.
+    if (first)
+        first->set(0, 0, 0);
+    second->set(-3600, -7200, 180);
+    QTRY_COMPARE(ticks.last().at(0).toString(), QString("setAcftMrkr(new google.maps.LatLng(-1.00000,-2.00000),180);"));
+    QTest::qWait(30);
+    QCOMPARE(ticks.last().at(0).toString(), QString("setAcftMrkr(new google.maps.LatLng(-1.00000,-2.00000),180);"));
     trace.stop();
-    ticks.clear();
-    QTest::qWait(60);
-    QCOMPARE(ticks.count(), 0);  // no timer of either link is left running
 }
 
 void TestSimLink::simsideDrivesTheMarker()
 {
-    const QString name = uniqueBlockName();
+    Traced t;
     QProcess simside;
-    QVERIFY(startSimside(&simside, name, {"--start", "45.5,-1.5", "--heading", "90", "--speed", "0", "--interval", "10"}));
-
-    CAircraftTrace trace;
-    trace.setBlockName(name);
-    QSignalSpy ticks(&trace, &CAircraftTrace::traceScript);
-    QString addScript;
-    QVERIFY(trace.start(20, &addScript));
-    QCOMPARE(addScript, QString("addAcftMrkr(new google.maps.LatLng(45.50000,-1.50000),\"\",90);"));
-    QTRY_VERIFY(ticks.count() >= 2);
-    QCOMPARE(ticks.last().at(0).toString(), QString("setAcftMrkr(new google.maps.LatLng(45.50000,-1.50000),90);"));
-    QCOMPARE(trace.stop(), QString("eraseAcftMrkr();"));
+    QVERIFY(startSimside(&simside, t.name, QStringList{"--start", "45.5,-1.5"} + stillAircraft));
+    QVERIFY(t.trace.start(20, &t.addScript));
+    QCOMPARE(t.addScript, QString("addAcftMrkr(new google.maps.LatLng(45.50000,-1.50000),\"\",90);"));
+    // simside writes the same position every 10 ms: nothing more to send.
+    QTest::qWait(150);
+    QCOMPARE(t.ticks.count(), 0);
+    QCOMPARE(t.trace.stop(), QString("eraseAcftMrkr();"));
 
     // A moving aircraft: each tick takes the newest position.
     simside.terminate();
     QVERIFY(simside.waitForFinished(5000));
     QCOMPARE(simside.exitCode(), 0);
-    QVERIFY(startSimside(&simside, name, {"--start", "0,10", "--heading", "90", "--speed", "36000", "--interval", "5"}));
-    ticks.clear();
-    QVERIFY(trace.start(20, &addScript));
-    QTRY_VERIFY(ticks.count() >= 5);
+    QVERIFY(startSimside(&simside, t.name, {"--start", "0,10", "--heading", "90", "--speed", "36000", "--interval", "5"}));
+    t.ticks.clear();
+    QVERIFY(t.trace.start(20, &t.addScript));
+    QTRY_VERIFY(t.ticks.count() >= 5);
     QRegularExpression pattern("^setAcftMrkr\\(new google\\.maps\\.LatLng\\((-?\\d+\\.\\d{5}),(-?\\d+\\.\\d{5})\\),([-\\d.e+]+)\\);$");
     double previousLon = -1;
-    for (const QList<QVariant> &tick : qAsConst(ticks)) {
+    for (const QList<QVariant> &tick : qAsConst(t.ticks)) {
         const QRegularExpressionMatch match = pattern.match(tick.at(0).toString());
         QVERIFY2(match.hasMatch(), qPrintable(tick.at(0).toString()));
         QVERIFY(qAbs(match.captured(1).toDouble()) < 0.001);
@@ -276,14 +465,40 @@ void TestSimLink::simsideDrivesTheMarker()
         QVERIFY(qAbs(match.captured(3).toDouble() - 90.0) < 0.01);
     }
     QVERIFY(previousLon > 10.0);
-    trace.stop();
+    t.trace.stop();
 
     // Stopping the simulator's side removes the block: the next start fails.
     simside.terminate();
     QVERIFY(simside.waitForFinished(5000));
     QCOMPARE(simside.exitStatus(), QProcess::NormalExit);
     QCOMPARE(simside.exitCode(), 0);
-    QVERIFY(!trace.start(20, &addScript));
+    QVERIFY(!t.trace.start(20, &t.addScript));
+}
+
+void TestSimLink::simsideRestartMovesTheMarker()
+{
+    Traced t;
+    QSignalSpy presence(&t.trace, &CAircraftTrace::blockPresenceChanged);
+    QProcess simside;
+    QVERIFY(startSimside(&simside, t.name, QStringList{"--start", "45.5,-1.5"} + stillAircraft));
+    QVERIFY(t.trace.start(5, &t.addScript));
+    QCOMPARE(t.addScript, QString("addAcftMrkr(new google.maps.LatLng(45.50000,-1.50000),\"\",90);"));
+
+    simside.terminate();
+    QVERIFY(simside.waitForFinished(5000));
+    QTRY_COMPARE(presence.count(), 1);
+    QVERIFY(t.trace.isTracing());
+    QCOMPARE(t.ticks.count(), 0);  // the marker stays where it was
+
+    QVERIFY(startSimside(&simside, t.name, QStringList{"--start", "10,20"} + stillAircraft));
+    QTRY_VERIFY_WITH_TIMEOUT(!t.ticks.isEmpty(), 5000);
+    QCOMPARE(t.ticks.last().at(0).toString(), QString("setAcftMrkr(new google.maps.LatLng(10.00000,20.00000),90);"));
+    QCOMPARE(presence.count(), 2);
+    QVERIFY(presence.last().at(0).toBool());
+    t.trace.stop();
+    simside.terminate();
+    QVERIFY(simside.waitForFinished(5000));
+    QCOMPARE(simside.exitCode(), 0);
 }
 
 void TestSimLink::simsideFliesTheRoute()

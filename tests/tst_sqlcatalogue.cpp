@@ -280,11 +280,14 @@ void TestSqlCatalogue::sidStarByAirportOrProcedure_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QStringList>("procedures");
 
-    QTest::newRow("airport key") << true << "LFPG" << QStringList{"RANUX1", "OKIPA2", "OKIPA2"};
-    QTest::newRow("procedure name") << true << "OKIPA2" << QStringList{"OKIPA2", "OKIPA2"};
+    // Each procedure's rows together and in sequence order, whatever the stored order.
+    QTest::newRow("airport key") << true << "LFPG" << QStringList{"OKIPA2 1 10", "OKIPA2 1 20", "OKIPA2 2 10",
+                                                                  "RANUX1 2 10", "RANUX1 2 20"};
+    QTest::newRow("procedure name") << true << "OKIPA2"
+                                    << QStringList{"OKIPA2 1 10", "OKIPA2 1 20", "OKIPA2 2 10"};
     QTest::newRow("near: airport before procedure")
-        << false << "LFPG" << QStringList{"RANUX1", "OKIPA2", "OKIPA2"};
-    QTest::newRow("near: procedure") << false << "LFPG9" << QStringList{"LFPG9X"};
+        << false << "LFPG" << QStringList{"OKIPA2 1 10", "OKIPA2 1 20", "OKIPA2 2 10", "RANUX1 2 10", "RANUX1 2 20"};
+    QTest::newRow("near: procedure") << false << "LFPG9" << QStringList{"LFPG9X 2 10"};
 }
 
 void TestSqlCatalogue::sidStarByAirportOrProcedure()
@@ -295,18 +298,26 @@ void TestSqlCatalogue::sidStarByAirportOrProcedure()
 
     Fixture fx(FixtureDb::ROUTE);
     QVERIFY(fx.ok());
-    const QList<QStringList> legs{
-        {"LFPG", "RANUX1"}, {"LFPG", "OKIPA2"}, {"LFPG", "OKIPA2"}, {"LFPO", "LFPG9X"}};
+    // airport, name, type, sequence
+    const QList<QStringList> legs{{"LFPG", "RANUX1", "2", "20"}, {"LFPG", "OKIPA2", "2", "10"},
+                                  {"LFPG", "OKIPA2", "1", "20"}, {"LFPG", "RANUX1", "2", "10"},
+                                  {"LFPO", "LFPG9X", "2", "10"}, {"LFPG", "OKIPA2", "1", "10"}};
     for (int i = 0; i < legs.size(); ++i) {
         QVariantMap r = FixtureDb::distinctRow(QStringLiteral("SIDSTAR"), i + 1);
         r["sapt"] = legs[i][0];
         r["strm"] = legs[i][1];
+        r["styp"] = legs[i][2].toInt();
+        r["sqnm"] = legs[i][3].toInt();
         QVERIFY(fx.insert(QStringLiteral("SIDSTAR"), r));
     }
     SqlMgr mgr;
     QSqlQuery q(fx.db());
     QVERIFY(mgr.selectSIDSTAR(key, exact, q));
-    QCOMPARE(columnFromHere(q, QStringLiteral("strm")), procedures);
+    QStringList found;
+    do {
+        found << QStringLiteral("%1 %2 %3").arg(q.value(3).toString(), q.value(5).toString(), q.value(4).toString());
+    } while (q.next());
+    QCOMPARE(found, procedures);
 }
 
 void TestSqlCatalogue::objectsBySceneNumber()

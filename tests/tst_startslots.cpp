@@ -1,16 +1,47 @@
 #include <QtTest>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include "cflightplan.h"
+#include "filesizelimit.h"
 #include "cnavglobalvar.h"
 #include "mainwindow.h"
 #include "modaldialog.h"
 #include "simtree.h"
 #include "windowfixture.h"
+
+namespace {
+
+// The main window on a throw-away simulator tree whose ini names a start situation.
+struct StartWindow
+{
+    bool open()
+    {
+        SimTree::Options options;
+        options.settingsContents = QStringLiteral("[directory]\ndirWork=%1\n").arg(work.path());
+        options.iniContents = SimTree::defaultIniContents() + "startupSituation=Saved Simulations/OLD.SIT\n";
+        tree = std::make_unique<SimTree>(options);
+        if (!tree->isValid() || !QDir::setCurrent(tree->workingDir()))
+            return false;
+        dialogs.arm();
+        window = std::make_unique<MainWindow>();
+        return dialogs.seenCount() == 0;
+    }
+
+    QTemporaryDir work;
+    std::unique_ptr<SimTree> tree;
+    ModalDialogHelper dialogs;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace
 
 // The main window's start-situation slots on a throw-away simulator tree.
 class TestStartSlots : public QObject
@@ -25,17 +56,11 @@ private slots:
 
     void startSlots()
     {
-        QTemporaryDir work;
-        SimTree::Options options;
-        options.settingsContents = QStringLiteral("[directory]\ndirWork=%1\n").arg(work.path());
-        options.iniContents = SimTree::defaultIniContents() + "startupSituation=Saved Simulations/OLD.SIT\n";
-        SimTree tree(options);
-        QVERIFY(tree.isValid());
-        QVERIFY(QDir::setCurrent(tree.workingDir()));
-        ModalDialogHelper dialogs;
-        dialogs.arm();
-        MainWindow window;
-        QCOMPARE(dialogs.seenCount(), 0);
+        StartWindow opened;
+        QVERIFY(opened.open());
+        const SimTree &tree = *opened.tree;
+        MainWindow &window = *opened.window;
+        ModalDialogHelper &dialogs = opened.dialogs;
 
         CFlightPlan *plan = CNavGlobalVar::instance()->m_flightPlan;
         QVERIFY(plan);
@@ -73,6 +98,50 @@ private slots:
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QCOMPARE(ini.readAll(), (SimTree::defaultIniContents()
                                  + "startupSituation=Saved Simulations/PARIS ORLY.SIT\n").toUtf8());
+    }
+
+    // The disk fills while the user answers the question: the ini is not
+    // rewritten, it stays byte for byte, and the start command says so.
+    void iniWriteFailureIsTold()
+    {
+        StartWindow opened;
+        QVERIFY(opened.open());
+        const SimTree &tree = *opened.tree;
+        MainWindow &window = *opened.window;
+        ModalDialogHelper &dialogs = opened.dialogs;
+        CFlightPlan *plan = CNavGlobalVar::instance()->m_flightPlan;
+        CFpWaypoint *airport = plan->newPoint();
+        airport->usage = "airp";
+        airport->name = "Paris Orly";
+        airport->ident = "LFPO";
+        plan->m_points << airport;
+        plan->m_start.latitude = 3600;
+        plan->m_start.longitude = 7200;
+        QFile ini(tree.iniPath());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray before = ini.readAll();
+        ini.close();
+
+        FileSizeLimit limit;
+        dialogs.answerWith([&](QWidget *w) {
+            limit.apply(0);
+            qobject_cast<QMessageBox *>(w)->button(QMessageBox::Ok)->click();
+        });
+        dialogs.answerMessageBox(QMessageBox::Ok);
+        auto *start = window.findChild<QPushButton *>("btnStartPos");
+        start->setEnabled(true);
+        QTest::mouseClick(start, Qt::LeftButton);
+        QVERIFY(limit.isApplied());
+        limit.lift();
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+        QCOMPARE(dialogs.seenCount(), 2);
+        QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("Voulez vous définir LFPO comme départ dans Arvandel ?"));
+        QCOMPARE(dialogs.seen().at(1).title, QStringLiteral("Enregistrement position initiale"));
+        QCOMPARE(dialogs.seen().at(1).text,
+                 QStringLiteral("Le fichier %1 n'a pas pu être enregistré.").arg(plan->simulatorIniPath()));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QCOMPARE(ini.readAll(), before);
+        QCOMPARE(QDir(tree.systemDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"Arvandel.ini"});
     }
 };
 

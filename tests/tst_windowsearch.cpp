@@ -3,6 +3,7 @@
 #include "aircraftrecord.h"
 #include "caircrafttrace.h"
 #include "cflightplan.h"
+#include "cfpwaypoint.h"
 #include "cnavglobalvar.h"
 #include "fixturedb.h"
 #include "mainwindow.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -62,6 +64,7 @@ private slots:
     void cleanup();
     void searchFromTheDock();
     void searchKeepsInsertedRecords();
+    void repeatedSearchesKeepMemoryFlat();
     void centreOnAResult();
     void airwaysThroughAPoint();
     void chosenAircraftFillsThePlan();
@@ -236,6 +239,49 @@ void TestWindowSearch::searchKeepsInsertedRecords()
     QCOMPARE(inserted->name, QString("PONTOISE"));
 }
 
+// A search releases the results of the one before: only what the plan took stays.
+void TestWindowSearch::repeatedSearchesKeepMemoryFlat()
+{
+    {
+        FixtureConnection wpt(m_tree->dbPath(FixtureDb::WPT));
+        QVERIFY(wpt.isOpen());
+        QVERIFY(wpt.db().transaction());
+        for (int i = 0; i < 3000; ++i) {
+            QVariantMap row = FixtureDb::distinctRow("WPT", 100 + i);
+            row["ukey"] = row["iden"] = QStringLiteral("MANY%1").arg(i);
+            QVERIFY(FixtureDb::insertRow(wpt.db(), "WPT", row));
+        }
+        QVERIFY(wpt.db().commit());
+    }
+    QVERIFY(openWindow());
+    CFlightPlan *plan = CNavGlobalVar::instance()->m_flightPlan;
+    auto *text = child<QLineEdit>(*m_window, "searchData");
+    auto *tree = child<QTreeWidget>(*m_window, "treeWFound");
+
+    // Empty near text: every row of every kind.
+    text->clear();
+    m_window->searchInTable(false);
+    const int found = plan->m_found.size();
+    QVERIFY(found > 3000);
+    const int live = CFpWaypoint::liveCount();
+    for (int i = 0; i < 3; ++i) {
+        m_window->searchInTable(false);
+        QCOMPARE(plan->m_found.size(), found);
+        QCOMPARE(CFpWaypoint::liveCount(), live);
+    }
+
+    // A result taken into the plan is the plan's own record, and the only one to stay.
+    emit tree->itemDoubleClicked(tree->topLevelItem(tree->topLevelItemCount() - 1), 0);
+    QCOMPARE(plan->m_points.size(), 1);
+    QCOMPARE(CFpWaypoint::liveCount(), live + 1);
+    const QString taken = plan->m_points.first()->ident;
+    text->setText("PGS");
+    m_window->searchInTable(true);
+    QCOMPARE(plan->m_found.size(), 1);
+    QCOMPARE(CFpWaypoint::liveCount(), live - found + 1 + 1);
+    QCOMPARE(plan->m_points.first()->ident, taken);
+}
+
 void TestWindowSearch::centreOnAResult()
 {
     QVERIFY(openWindow());
@@ -322,39 +368,53 @@ void TestWindowSearch::liveTrace()
 {
     const QString name = uniqueBlockName();
     QProcess simside;
-    simside.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    simside.start(m_simside, {"--name", name, "--start", "45.5,-1.5", "--heading", "90", "--speed", "0",
-                              "--interval", "10"});
-    QVERIFY(simside.waitForStarted(5000));
-    QByteArray out;
-    while (!out.contains("ready") && simside.waitForReadyRead(5000))
-        out += simside.readAllStandardOutput();
-    QVERIFY(out.contains("ready"));
+    const auto startSimside = [&](const QStringList &args) {
+        simside.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        simside.start(m_simside, QStringList{"--name", name, "--speed", "0", "--interval", "10"} + args);
+        if (!simside.waitForStarted(5000))
+            return false;
+        QByteArray out;
+        while (!out.contains("ready") && simside.waitForReadyRead(5000))
+            out += simside.readAllStandardOutput();
+        return out.contains("ready");
+    };
+    QVERIFY(startSimside({"--start", "45.5,-1.5", "--heading", "90"}));
 
     QVERIFY(openWindow());
     CNavGlobalVar::instance()->m_traceInterval = 20;
     m_window->aircraftTrace()->setBlockName(name);
     auto *traceButton = child<QPushButton>(*m_window, "pbTraceAcft");
     auto *centreButton = child<QPushButton>(*m_window, "pbCenterAcft");
+    auto *pane = child<QTextEdit>(*m_window, "debugText");
 
     traceButton->click();
     QVERIFY(traceButton->isChecked());
     QVERIFY(m_window->aircraftTrace()->isTracing());
     QCOMPARE(m_window->aircraftTrace()->timerPeriod(), 20);
-    QCOMPARE(pageCalls().value(0), QString("add 45.50000,-1.50000 \"\" 90"));
-    QTRY_VERIFY(pageCalls().size() >= 3);
-    QStringList calls = pageCalls();
-    QCOMPARE(calls.at(1), QString("set 45.50000,-1.50000 90"));
-    QCOMPARE(calls.at(2), QString("set 45.50000,-1.50000 90"));
+    // An aircraft that stands still is drawn once, not at every tick.
+    QTest::qWait(200);
+    QCOMPARE(pageCalls(), QStringList{"add 45.50000,-1.50000 \"\" 90"});
 
-    // Centring: each tick moves the marker, then the map.
-    centreButton->click();
+    // Centring: the map goes to the aircraft once, then waits for it to move.
     m_window->runJavaScript("calls = []");
-    QTRY_VERIFY(pageCalls().size() >= 4);
-    calls = pageCalls();
-    QCOMPARE(calls.at(0), QString("set 45.50000,-1.50000 90"));
-    QCOMPARE(calls.at(1), QString("center 45.50000,-1.50000"));
     centreButton->click();
+    QTRY_COMPARE(pageCalls().size(), 2);
+    QTest::qWait(100);
+    QCOMPARE(pageCalls(), (QStringList{"set 45.50000,-1.50000 90", "center 45.50000,-1.50000"}));
+    centreButton->click();
+
+    // The simulator restarts: its old block goes, the marker stays, the new block moves it.
+    m_window->runJavaScript("calls = []");
+    simside.terminate();
+    QVERIFY(simside.waitForFinished(5000));
+    const QString lost = "Trace : bloc de navigation d'Arvandel perdu, nouvel essai chaque seconde.";
+    QTRY_VERIFY(pane->toPlainText().contains(lost));
+    QVERIFY(traceButton->isChecked());
+    QVERIFY(pageCalls().isEmpty());
+    QVERIFY(startSimside({"--start", "46,3", "--heading", "270"}));
+    QTRY_COMPARE_WITH_TIMEOUT(pageCalls(), QStringList{"set 46.00000,3.00000 270"}, 5000);
+    QVERIFY(pane->toPlainText().endsWith("Trace : bloc de navigation d'Arvandel retrouvé."));
+    QCOMPARE(pane->toPlainText().count(lost), 1);
 
     // Stop: the marker goes, and no tick follows.
     traceButton->click();

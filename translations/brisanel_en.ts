@@ -198,6 +198,22 @@ n&apos;a pas pu être enregistré dans %2</source>
         <translation>The export file for %1
 could not be saved in %2</translation>
     </message>
+    <message>
+        <source>%1 n&apos;a pas été modifié/ajouté à la base GEN.db</source>
+        <translation>%1 was not changed/added in the database GEN.db</translation>
+    </message>
+    <message>
+        <source>Le champ %1 ne peut pas contenir de &quot;;&quot; ni de retour à la ligne.</source>
+        <translation>The field %1 cannot hold a &quot;;&quot; or a line break.</translation>
+    </message>
+    <message>
+        <source>La clé unique est vide.</source>
+        <translation>The unique key is empty.</translation>
+    </message>
+    <message>
+        <source>La position n&apos;est pas valable : la latitude doit être comprise entre -90° et 90°, la longitude entre -180° et 180°.</source>
+        <translation>The position is not valid: the latitude must lie between -90° and 90°, the longitude between -180° and 180°.</translation>
+    </message>
 </context>
 <context>
     <name>CDialogWpt</name>
@@ -335,6 +351,28 @@ n&apos;a pas pu être enregistré dans %2</source>
         <translation>The export file for %1
 could not be saved in %2</translation>
     </message>
+    <message>
+        <source>%1 n&apos;a pas été modifié/ajouté à la base WPT.db</source>
+        <translation>%1 was not changed/added in the database WPT.db</translation>
+    </message>
+    <message>
+        <source>Le champ %1 ne peut pas contenir de &quot;;&quot; ni de retour à la ligne.</source>
+        <translation>The field %1 cannot hold a &quot;;&quot; or a line break.</translation>
+    </message>
+    <message>
+        <source>La clé unique est vide.</source>
+        <translation>The unique key is empty.</translation>
+    </message>
+    <message>
+        <source>La position n&apos;est pas valable : la latitude doit être comprise entre -90° et 90°, la longitude entre -180° et 180°.</source>
+        <translation>The position is not valid: the latitude must lie between -90° and 90°, the longitude between -180° and 180°.</translation>
+    </message>
+    <message>
+        <source>Le waypoint %1 existe déja.
+Voulez vous continuer ?</source>
+        <translation>The waypoint %1 already exists.
+Do you want to go on?</translation>
+    </message>
 </context>
 <context>
     <name>CIODataBase</name>
@@ -361,12 +399,6 @@ Do you want to overwrite it?</translation>
 %3</source>
         <translation>%1: Error writing to the file %2
 %3</translation>
-    </message>
-    <message>
-        <source>Ces enregistrements contiennent &quot;;&quot; ou un retour à la ligne et n&apos;ont pas été exportés :
-%1</source>
-        <translation>These records hold &quot;;&quot; or a line break and were not exported:
-%1</translation>
     </message>
     <message>
         <source>La clé %2 de la table %1 contient &quot;;&quot; ou un retour à la ligne : elle ne peut pas être exportée.</source>
@@ -511,6 +543,31 @@ The import was stopped.</translation>
  %1</source>
         <translation>Import finished
  %1</translation>
+    </message>
+    <message>
+        <source>Le fichier n&apos;est pas en UTF-8 : il a été lu en Windows-1252.</source>
+        <translation>The file is not UTF-8: it was read as Windows-1252.</translation>
+    </message>
+    <message>
+        <source>Ces enregistrements contiennent &quot;;&quot; ou un retour à la ligne : rien n&apos;a été exporté dans %1.
+%2</source>
+        <translation>These records hold &quot;;&quot; or a line break: nothing was exported to %1.
+%2</translation>
+    </message>
+    <message>
+        <source>Import arrêté à la ligne %1 : les lignes suivantes n&apos;ont pas été appliquées.</source>
+        <translation>Import stopped at line %1: the following lines were not applied.</translation>
+    </message>
+</context>
+<context>
+    <name>CNavGlobalVar</name>
+    <message>
+        <source>Enregistrement des paramètres</source>
+        <translation>Saving the settings</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 n&apos;a pas pu être enregistré : les paramètres de cette session sont perdus.</source>
+        <translation>The file %1 could not be saved: the settings of this session are lost.</translation>
     </message>
 </context>
 <context>
@@ -1023,7 +1080,7 @@ p, li { white-space: pre-wrap; }
         <source>Effacer
 &amp; Exporter</source>
         <translation>Delete
-&amp;&amp; Export</translation>
+&amp; Export</translation>
     </message>
     <message>
         <source>Annuler</source>
@@ -1157,6 +1214,38 @@ Assurez vous de l&apos;avoir démarré.</source>
         <translation>Cannot connect to Arvandel.
 Make sure it is running.</translation>
     </message>
+    <message>
+        <source>Le plan de vol n&apos;est pas en UTF-8 : il a été lu en Windows-1252.</source>
+        <translation>The flight plan is not UTF-8: it was read as Windows-1252.</translation>
+    </message>
+    <message>
+        <source>Chargement plan de vol</source>
+        <translation>Loading flight plan</translation>
+    </message>
+    <message>
+        <source>%1 point(s) sans position valide n&apos;ont pas été chargés.</source>
+        <translation>%1 point(s) without a valid position were not loaded.</translation>
+    </message>
+    <message>
+        <source>La clé de %1 est vide : rien n&apos;a été effacé.</source>
+        <translation>The key of %1 is empty: nothing was deleted.</translation>
+    </message>
+    <message>
+        <source>Le SID/STAR %1 n&apos;existe pas dans la base</source>
+        <translation>The SID/STAR %1 is not in the database</translation>
+    </message>
+    <message>
+        <source>Aucun SID/STAR de %1 n&apos;existe dans la base</source>
+        <translation>There is no SID/STAR of %1 in the database</translation>
+    </message>
+    <message>
+        <source>Trace : bloc de navigation d&apos;Arvandel retrouvé.</source>
+        <translation>Trace: Arvandel&apos;s navigation block is back.</translation>
+    </message>
+    <message>
+        <source>Trace : bloc de navigation d&apos;Arvandel perdu, nouvel essai chaque seconde.</source>
+        <translation>Trace: Arvandel&apos;s navigation block is lost, trying again every second.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1214,6 +1303,16 @@ The program will stop.</translation>
     <message>
         <source>SQL Error</source>
         <translation>SQL Error</translation>
+    </message>
+    <message>
+        <source>Base de données illisible</source>
+        <translation>Unreadable database</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 n&apos;est pas une base de données SQLite lisible (%2).
+Il est ignoré.</source>
+        <translation>The file %1 is not a readable SQLite database (%2).
+It is ignored.</translation>
     </message>
 </context>
 </TS>

@@ -3,7 +3,7 @@
 #include <QDebug>
 #include <QTimer>
 
-CNavPlug::CNavPlug(int periodMs, const QString &blockName)
+CNavPlug::CNavPlug(int periodMs, const QString &blockName) : m_blockName(blockName)
 {
     // Only the simulator makes the block: a block of our own would hold zeros and
     // show an aircraft at 0,0 as though the simulator were running.
@@ -23,18 +23,51 @@ void CNavPlug::Init(int periodMs)
 {
     if (!m_timer)
         m_timer = new QTimer;
-    if (!m_mapping.isOpen())
+    m_periodMs = timerPeriod(periodMs);
+    if (!m_mapping.isOpen() || !mapBlock())
         return;
+    m_connected = true;
+    m_timer->start(m_periodMs);
+    qDebug() << "NAVIGATION: Connect";
+}
+
+bool CNavPlug::mapBlock()
+{
     void *view = m_mapping.map(navBlockViewSize);
     if (!view) {
         qDebug() << "Error mapping the navigation block:" << m_mapping.errorString();
-        return;
+        return false;
     }
     m_view = view;
     m_block = static_cast<const volatile NavBlock *>(view);
-    m_connected = true;
-    m_timer->start(timerPeriod(periodMs));
+    return true;
+}
+
+void CNavPlug::dropBlock(int retryMs)
+{
+    m_view = nullptr;
+    m_block = nullptr;
+    m_mapping.close();
+    if (m_connected && m_timer)
+        m_timer->start(retryMs);
+    qDebug() << "NAVIGATION: block lost";
+}
+
+bool CNavPlug::reopen()
+{
+    if (!m_connected)
+        return false;
+    if (m_block)
+        return true;
+    if (!m_mapping.open(m_blockName, CSharedBlock::Mode::OpenExisting, false))
+        return false;
+    if (!mapBlock()) {
+        m_mapping.close();
+        return false;
+    }
+    m_timer->start(m_periodMs);
     qDebug() << "NAVIGATION: Connect";
+    return true;
 }
 
 void CNavPlug::Close()

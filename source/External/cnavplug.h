@@ -9,7 +9,9 @@
 class QTimer;
 
 // The link to the simulator's navigation block: opens the block the simulator made, maps its
-// first 80 bytes for reading and runs the polling timer while connected.
+// first 80 bytes for reading and runs the polling timer while connected. A simulator that
+// restarts removes its block and makes a new one: the link can let go of the old block and
+// look for the current one under the same name, its timer then polling at the retry period.
 class CNavPlug
 {
 public:
@@ -22,7 +24,15 @@ public:
     void Close();
     void stop();
 
+    // From a successful start until Close, also while the block is lost and looked for again.
     bool isConnected() const { return m_connected; }
+    bool hasBlock() const { return m_block != nullptr; }
+    // True while the mapped block is still the one the name leads to (see CSharedBlock).
+    bool isBlockCurrent(bool checkName) const { return m_block && m_mapping.isStillNamed(checkName); }
+    // Lets go of a block that is gone; the timer goes on at retryMs.
+    void dropBlock(int retryMs);
+    // Opens and maps the block that now stands under the name; the timer goes back to its period.
+    bool reopen();
     const void *view() const { return m_view; }
     QTimer *timer() const { return m_timer; }
 
@@ -35,11 +45,15 @@ public:
     static int timerPeriod(int configuredMs) { return configuredMs < 1 ? 1 : configuredMs; }
 
 private:
+    bool mapBlock();
+
     bool m_connected = false;
     const void *m_view = nullptr;
     const volatile NavBlock *m_block = nullptr;
     QTimer *m_timer = nullptr;
     CSharedBlock m_mapping;
+    QString m_blockName;
+    int m_periodMs = 1;
 };
 
 #endif // CNAVPLUG_H

@@ -44,6 +44,7 @@ bool CSharedBlock::open(const QString &blockName, Mode mode, bool writable, qint
     m_fd = ::shm_open(name.constData(), flags, 0600);
     if (m_fd < 0)
         return fail(QString("shm_open %1").arg(QString::fromUtf8(name)));
+    m_name = name;
     m_writable = writable || mode == Mode::Create;
 
     if (mode == Mode::Create) {
@@ -55,6 +56,22 @@ bool CSharedBlock::open(const QString &blockName, Mode mode, bool writable, qint
         }
     }
     return true;
+}
+
+bool CSharedBlock::isStillNamed(bool checkName) const
+{
+    struct stat own;
+    if (m_fd < 0 || ::fstat(m_fd, &own) != 0 || own.st_nlink == 0)
+        return false;
+    if (!checkName)
+        return true;
+    const int named = ::shm_open(m_name.constData(), O_RDONLY, 0);
+    if (named < 0)
+        return errno != ENOENT;  // out of descriptors, say, tells nothing about the block
+    struct stat other;
+    const bool same = ::fstat(named, &other) == 0 && other.st_dev == own.st_dev && other.st_ino == own.st_ino;
+    ::close(named);
+    return same;
 }
 
 void *CSharedBlock::map(qint64 length)

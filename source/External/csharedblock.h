@@ -27,6 +27,10 @@ public:
     void close();
 
     bool isOpen() const { return m_fd >= 0; }
+    // False once the open block is no longer the one its name leads to: removed (a simulator
+    // that stops removes it) or replaced by a new block of that name. With checkName the name
+    // is opened again and compared; without, only the block's own links are looked at.
+    bool isStillNamed(bool checkName) const;
     void *view() const { return m_view; }
     QString errorString() const { return m_error; }
 
@@ -38,6 +42,7 @@ private:
     bool fail(const QString &what);
 
     int m_fd = -1;
+    QByteArray m_name;
     bool m_writable = false;
     void *m_view = nullptr;
     qint64 m_viewLength = 0;
