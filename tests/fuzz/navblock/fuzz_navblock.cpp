@@ -7,7 +7,9 @@
 #include "navblock.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,13 +22,19 @@ void removeBlock()
     CSharedBlock::remove(blockName);
 }
 
-// A whole command on one line.
-void checkScript(const QString &script, const char *command)
+// A whole command on one line, with finite numbers only ("nan" or "inf" is an error on the page);
+// no command at all while the block holds a value that is not finite.
+void checkScript(const QString &script, const char *command, bool finite)
 {
+    if (!finite) {
+        FUZZ_CHECK(script.isEmpty());
+        return;
+    }
+    static const QRegularExpression notFinite(QStringLiteral("nan|inf"), QRegularExpression::CaseInsensitiveOption);
     FUZZ_CHECK(script.startsWith(QLatin1String(command)));
     FUZZ_CHECK(script.endsWith(QLatin1Char(';')));
     FUZZ_CHECK(script.count(QLatin1Char('(')) == script.count(QLatin1Char(')')));
-    FUZZ_CHECK(!script.contains(QLatin1Char('\n')));
+    FUZZ_CHECK(!script.contains(QLatin1Char('\n')) && !script.contains(notFinite));
 }
 
 } // namespace
@@ -57,10 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool started = trace.start(100, &addScript);
     FUZZ_CHECK(started == (size >= sizeof(NavBlock)));
     if (started) {
-        checkScript(addScript, "addAcftMrkr(");
-        checkScript(trace.tickScript(), "setAcftMrkr(");
+        FUZZ_CHECK(trace.hasBlock());
+        NavBlock values;
+        std::memcpy(&values, data, sizeof values);
+        const bool finite = std::isfinite(values.latitudeArcsec) && std::isfinite(values.longitudeArcsec)
+                            && std::isfinite(values.headingDeg);
+        checkScript(addScript, "addAcftMrkr(", finite);
+        checkScript(trace.tickScript(), "setAcftMrkr(", finite);
         trace.setCentreOnAircraft(true);
-        checkScript(trace.tickScript(), "setAcftMrkr(");
+        checkScript(trace.tickScript(), "setAcftMrkr(", finite);
     } else {
         FUZZ_CHECK(addScript.isEmpty() && trace.tickScript().isEmpty());
     }
