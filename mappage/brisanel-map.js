@@ -200,26 +200,43 @@ brisanelLeaflet.on('mousemove', function (e) {
 
 // ---------------------------------------------------------------------------
 // The canvas of the database markers. Stamping a ready-drawn sprite is several times faster
-// in this engine than filling and stroking an arc per marker, and a marker of a hidden
+// in this engine than filling and stroking a path per marker, and a marker of a hidden
 // manager is skipped, so a layer switches on or off with one redraw instead of thousands
-// of layer removals.
+// of layer removals. Identifiers are placed after the symbols, in one pass over the
+// markers just drawn.
 var BrisanelCanvas = L.Canvas.extend({
     _updateCircle: function (layer) {
-        var sprite = layer.brisanelSprite;
-        if (!sprite) { L.Canvas.prototype._updateCircle.call(this, layer); return; }
-        if (!this._drawing || layer._empty() || !layer.brisanelMgr.shown) { return; }
-        var p = layer._point;
-        this._ctx.drawImage(sprite, Math.round(p.x) - sprite.brisanelHalf, Math.round(p.y) - sprite.brisanelHalf);
+        var symbol = layer.brisanelSymbol;
+        if (!symbol) { L.Canvas.prototype._updateCircle.call(this, layer); return; }
+        if (!this._drawing || layer._empty() || !layer.brisanelMgr.shown || this._brisanelZoom < layer.options.firstZoom) {
+            return;
+        }
+        var sprite = symbol[this._brisanelScale], p = layer._point;
+        var x = Math.round(p.x) - sprite.brisanelHalf, y = Math.round(p.y) - sprite.brisanelHalf;
+        if (sprite.brisanelSize === sprite.width) {
+            this._ctx.drawImage(sprite, x, y);
+        } else {
+            this._ctx.drawImage(sprite, x, y, sprite.brisanelSize, sprite.brisanelSize);
+        }
+        this.brisanelSymbols[layer.options.family] = (this.brisanelSymbols[layer.options.family] || 0) + 1;
+        if (this._brisanelDrawn) { this._brisanelDrawn.push(layer); }
+    },
+    _draw: function () {
+        var zoom = this._brisanelZoom = this._map ? this._map.getZoom() : 0;
+        this._brisanelScale = zoom < BRISANEL_FULL_SIZE_ZOOM ? 0 : 1;
+        this.brisanelSymbols = {};
+        this._brisanelDrawn = brisanelLabelsOn && zoom >= BRISANEL_FIRST_LABEL_ZOOM ? [] : null;
+        L.Canvas.prototype._draw.call(this);
+        this.brisanelLabels = this._brisanelDrawn ? brisanelPlaceLabels(this._ctx, this._brisanelDrawn, zoom) : [];
+        this._brisanelDrawn = null;
     },
     redrawAll: function () {
-        this._brisanelFull = true;
         if (this._map && !this._redrawRequest) { this._redrawRequest = L.Util.requestAnimFrame(this._redraw, this); }
     },
+    // A label reaches beyond its marker's bounds, where a partial redraw would cut it: every
+    // redraw is a whole one.
     _redraw: function () {
-        if (this._brisanelFull) {
-            this._redrawBounds = null;
-            this._brisanelFull = false;
-        }
+        this._redrawBounds = null;
         L.Canvas.prototype._redraw.call(this);
     }
 });
@@ -235,8 +252,7 @@ function BrisanelManager(name, kind) {
     this.renderer = brisanelMarkerRenderer;
     this.group = L.featureGroup();
     this.shown = false;
-    this.group.bindTooltip(function (layer) { return brisanelEscapeHtml(layer.options.title); },
-                           { direction: 'top', offset: [0, -4], className: 'brisanel-title' });
+    this.group.bindTooltip(brisanelHoverText, { direction: 'top', offset: [0, -7], className: 'brisanel-title' });
     this.group.bindPopup(function (layer) { return layer.options.info; }, { className: 'brisanel-info' });
     var self = this;
     this.group.on('contextmenu', function (e) { brisanelMenu.openForMarker(self.kind, e.layer, e.containerPoint); });
@@ -297,42 +313,326 @@ var brisanelEdited = null;
 var BRISANEL_USE_TERMINAL = 4;
 var BRISANEL_USE_VFR = 6;
 
-function brisanelSprite(style) {
-    var half = Math.ceil(style.radius + style.weight / 2) + 1;
-    var sprite = document.createElement('canvas');
-    sprite.width = sprite.height = 2 * half + 1;
-    var ctx = sprite.getContext('2d');
+// ---------------------------------------------------------------------------
+// Chart symbols. Each kind is drawn with the shape and colour of its layer button on the
+// tool bar, so the buttons are the map's legend; the shapes are given on the buttons'
+// 24-unit grid. A white halo under each stroke keeps a symbol readable over airways and
+// coasts. Symbols keep their size at every zoom; a kind too dense to tell apart with a
+// whole country in view starts at a closer zoom, and the others are drawn smaller below
+// BRISANEL_FULL_SIZE_ZOOM, so that symbols keep their shape without merging.
+var BRISANEL_FULL_SIZE_ZOOM = 7;
+var BrisanelColours = {
+    airport: '#143caa', vor: '#005ac8', vorFill: '#c8dcff', ndb: '#964614',
+    waypoint: '#1e1e1e', terminal: '#aa008c', vfr: '#008228', halo: '#ffffff'
+};
+
+// Points of a regular polygon on the 24-unit grid, centred on (12, 12).
+function brisanelPolygon(corners, radius, startDeg) {
+    var points = [];
+    for (var i = 0; i < corners; i++) {
+        var a = (startDeg + 360 * i / corners) * Math.PI / 180;
+        points.push([12 + radius * Math.cos(a), 12 + radius * Math.sin(a)]);
+    }
+    return points;
+}
+
+// A pen that draws either the halo or the symbol itself with the same calls; widths are
+// in pixels whatever the scale, so thin strokes stay visible on the small sizes.
+function BrisanelPen(ctx, unit, halo) {
+    this.ctx = ctx;
+    this.unit = unit;
+    this.halo = halo;
+}
+BrisanelPen.prototype.path = function (points, closed) {
+    var ctx = this.ctx;
     ctx.beginPath();
-    ctx.arc(half + 0.5, half + 0.5, style.radius, 0, Math.PI * 2, false);
-    ctx.fillStyle = style.fillColor;
-    ctx.fill();
-    ctx.lineWidth = style.weight;
-    ctx.strokeStyle = style.color;
+    for (var i = 0; i < points.length; i++) {
+        ctx[i ? 'lineTo' : 'moveTo'](points[i][0], points[i][1]);
+    }
+    if (closed) { ctx.closePath(); }
+    return this;
+};
+BrisanelPen.prototype.circle = function (x, y, r) {
+    this.ctx.beginPath();
+    this.ctx.arc(x, y, r, 0, Math.PI * 2, false);
+    return this;
+};
+BrisanelPen.prototype.stroke = function (colour, widthPx) {
+    var ctx = this.ctx;
+    ctx.lineWidth = (widthPx + (this.halo ? 2 : 0)) / this.unit;
+    ctx.strokeStyle = this.halo ? BrisanelColours.halo : colour;
+    ctx.lineJoin = 'round';
+    ctx.lineCap = 'round';
     ctx.stroke();
+    return this;
+};
+BrisanelPen.prototype.fill = function (colour) {
+    this.ctx.fillStyle = this.halo ? BrisanelColours.halo : colour;
+    this.ctx.fill();
+    return this;
+};
+
+var BrisanelShapes = {
+    // Ring crossed by a runway.
+    airport: function (pen) {
+        pen.circle(12, 12, 8).fill(BrisanelColours.halo).stroke(BrisanelColours.airport, 1.6);
+        pen.path([[6, 17], [18, 7]]).stroke(BrisanelColours.airport, 2.2);
+    },
+    // Hexagon with its centre; a box round it for a VOR-DME, three blocks on alternate
+    // sides for a TACAN.
+    vor: function (pen, variant) {
+        var hexagon = brisanelPolygon(6, 9, 0);
+        if (variant === 'dme') {
+            pen.path([[3, 4], [21, 4], [21, 20], [3, 20]], true).stroke(BrisanelColours.vor, 1.2);
+        }
+        if (variant === 'tacan') {
+            for (var side = 1; side < 6; side += 2) {
+                var a = hexagon[side], b = hexagon[(side + 1) % 6];
+                var mid = (side * 60 + 30) * Math.PI / 180, dx = 3.5 * Math.cos(mid), dy = 3.5 * Math.sin(mid);
+                pen.path([a, b, [b[0] + dx, b[1] + dy], [a[0] + dx, a[1] + dy]], true)
+                    .fill(BrisanelColours.vor).stroke(BrisanelColours.vor, 0.5);
+            }
+        }
+        pen.path(hexagon, true).fill(BrisanelColours.vorFill).stroke(BrisanelColours.vor, 1.2);
+        pen.circle(12, 12, 2).fill(BrisanelColours.vor);
+    },
+    // Two rings of dots round a centre dot, inside a thin circle (the button's picture).
+    // Terminal NDBs have one ring of larger dots.
+    ndb: function (pen, variant) {
+        var terminal = variant === 'terminal';
+        var rings = terminal ? [[6, 10]] : [[5.5, 8], [9, 12]], outline = terminal ? 9 : 11;
+        if (pen.halo) {
+            pen.circle(12, 12, outline + 1).fill(BrisanelColours.halo);
+            return;
+        }
+        var dot = Math.max(terminal ? 1.4 : 1.1, 0.75 / pen.unit); // wide enough to show on the small sizes
+        for (var r = 0; r < rings.length; r++) {
+            for (var i = 0; i < rings[r][1]; i++) {
+                var a = 2 * Math.PI * i / rings[r][1];
+                pen.circle(12 + rings[r][0] * Math.cos(a), 12 + rings[r][0] * Math.sin(a), dot).fill(BrisanelColours.ndb);
+            }
+        }
+        pen.circle(12, 12, 2.2).fill(BrisanelColours.ndb);
+        pen.circle(12, 12, outline).stroke(BrisanelColours.ndb, 0.8);
+    },
+    // Triangle: open for en-route points, filled for terminal ones.
+    wptRte: function (pen) {
+        pen.path(brisanelPolygon(3, 9, -90), true).fill(BrisanelColours.halo).stroke(BrisanelColours.waypoint, 1.4);
+    },
+    wptTerm: function (pen) {
+        pen.path(brisanelPolygon(3, 9, -90), true).fill(BrisanelColours.terminal).stroke(BrisanelColours.terminal, 1);
+    },
+    // Box with a "V".
+    wptVfr: function (pen) {
+        pen.path([[5, 5], [19, 5], [19, 19], [5, 19]], true).fill(BrisanelColours.halo).stroke(BrisanelColours.vfr, 1.3);
+        pen.path([[8, 8], [12, 16], [16, 8]]).stroke(BrisanelColours.vfr, 1.3);
+    }
+};
+
+// One sprite: the shape drawn at sizePx for the 24-unit grid, on a canvas of the screen's
+// pixel density (Leaflet doubles its canvas on such screens).
+function brisanelSymbolSprite(shape, variant, sizePx) {
+    var density = L.Browser.retina ? 2 : 1;
+    var half = Math.ceil(sizePx / 2) + 2;
+    var sprite = document.createElement('canvas');
+    sprite.width = sprite.height = (2 * half) * density;
+    var ctx = sprite.getContext('2d');
+    var unit = sizePx / 24;
+    ctx.scale(density, density);
+    ctx.translate(half - sizePx / 2, half - sizePx / 2);
+    ctx.scale(unit, unit);
+    BrisanelShapes[shape](new BrisanelPen(ctx, unit, true), variant);
+    BrisanelShapes[shape](new BrisanelPen(ctx, unit, false), variant);
     sprite.brisanelHalf = half;
+    sprite.brisanelSize = 2 * half;
     return sprite;
 }
-function brisanelMarkerClass(style) {
-    style.bubblingMouseEvents = false;
-    style.fillOpacity = 1;
+
+// The symbols of each family: the first zoom that shows them, their small and full sizes
+// (pixels for the 24-unit grid).
+var BrisanelSymbolKinds = {
+    apt: { zoom: 5, sizes: [15, 20] }, vor: { zoom: 5, sizes: [15, 20] }, ndbRte: { zoom: 5, sizes: [16, 21] },
+    ndbTerm: { zoom: 7, sizes: [19, 19] },
+    wptRte: { zoom: 7, sizes: [14, 14] }, wptTerm: { zoom: 7, sizes: [14, 14] }, wptVfr: { zoom: 7, sizes: [14, 14] }
+};
+var brisanelSymbolCache = {};
+function brisanelSymbol(family, code) {
+    var shape = family, variant = '';
+    if (family === 'apt') { shape = 'airport'; }
+    if (family === 'vor') {
+        // Navaid type codes: 1 VOR, 4 or 5 TACAN; the bit of value 16 adds a DME.
+        var type = Number(code) & ~16;
+        variant = type === 4 || type === 5 ? 'tacan' : ((Number(code) & 16) ? 'dme' : '');
+    }
+    if (family === 'ndbRte' || family === 'ndbTerm') {
+        shape = 'ndb';
+        variant = family === 'ndbTerm' ? 'terminal' : '';
+    }
+    var key = family + '/' + variant;
+    if (!brisanelSymbolCache[key]) {
+        var sizes = BrisanelSymbolKinds[family].sizes;
+        brisanelSymbolCache[key] = [brisanelSymbolSprite(shape, variant, sizes[0]), brisanelSymbolSprite(shape, variant, sizes[1])];
+    }
+    return brisanelSymbolCache[key];
+}
+
+function brisanelMarkerClass(family) {
     return L.CircleMarker.extend({
-        options: style,
-        brisanelSprite: brisanelSprite(style),
-        // A hidden manager's markers take no mouse events.
+        // The radius is the reach of the mouse: the full-size symbol.
+        options: { radius: BrisanelSymbolKinds[family].sizes[1] / 2, firstZoom: BrisanelSymbolKinds[family].zoom,
+                   weight: 0, fillOpacity: 1, bubblingMouseEvents: false },
+        // A marker not drawn, its manager hidden or the map too far out, takes no mouse events.
         _containsPoint: function (p) {
-            return this.brisanelMgr.shown && L.CircleMarker.prototype._containsPoint.call(this, p);
+            return this.brisanelMgr.shown && this._map.getZoom() >= this.options.firstZoom &&
+                L.CircleMarker.prototype._containsPoint.call(this, p);
         }
     });
 }
 var BrisanelMarkers = {
-    apt: brisanelMarkerClass({ radius: 5, weight: 1.5, color: '#0d2c6e', fillColor: '#3f6fd1' }),
-    vor: brisanelMarkerClass({ radius: 4, weight: 1.5, color: '#0f5a1e', fillColor: '#3aa64d' }),
-    ndbRte: brisanelMarkerClass({ radius: 4, weight: 1.5, color: '#5a1f66', fillColor: '#9b4db0' }),
-    ndbTerm: brisanelMarkerClass({ radius: 3, weight: 1, color: '#5a1f66', fillColor: '#d19ae0' }),
-    wptRte: brisanelMarkerClass({ radius: 2.5, weight: 1, color: '#0b5560', fillColor: '#26a6b8' }),
-    wptTerm: brisanelMarkerClass({ radius: 2.5, weight: 1, color: '#6e1745', fillColor: '#d9559b' }),
-    wptVfr: brisanelMarkerClass({ radius: 3, weight: 1, color: '#7a4100', fillColor: '#f0921e' })
+    apt: brisanelMarkerClass('apt'), vor: brisanelMarkerClass('vor'),
+    ndbRte: brisanelMarkerClass('ndbRte'), ndbTerm: brisanelMarkerClass('ndbTerm'),
+    wptRte: brisanelMarkerClass('wptRte'), wptTerm: brisanelMarkerClass('wptTerm'), wptVfr: brisanelMarkerClass('wptVfr')
 };
+
+// ---------------------------------------------------------------------------
+// Identifiers beside the symbols: airports and navaids from a middle zoom on, terminal NDBs
+// and waypoints from closer ones. Labels are placed by rank, airports first; a label that
+// would cover a symbol or a label already placed tries the other side, else is left out.
+var brisanelLabelsOn = true;
+var BrisanelLabelStyles = (function () {
+    var navaid = 'bold 11px "DejaVu Sans", Arial, sans-serif', small = 'bold 10px "DejaVu Sans", Arial, sans-serif';
+    var point = '10px "DejaVu Sans", Arial, sans-serif';
+    return {
+        apt: { rank: 0, zoom: 8, font: navaid, colour: BrisanelColours.airport },
+        vor: { rank: 1, zoom: 8, font: navaid, colour: BrisanelColours.vor },
+        ndbRte: { rank: 2, zoom: 8, font: navaid, colour: BrisanelColours.ndb },
+        ndbTerm: { rank: 2, zoom: 9, font: small, colour: BrisanelColours.ndb },
+        wptRte: { rank: 3, zoom: 10, font: point, colour: BrisanelColours.waypoint },
+        wptVfr: { rank: 3, zoom: 10, font: point, colour: BrisanelColours.vfr },
+        wptTerm: { rank: 4, zoom: 10, font: point, colour: BrisanelColours.terminal }
+    };
+})();
+var BRISANEL_LABEL_RANKS = 5;
+var BRISANEL_LABEL_HEIGHT = 13;
+// Below it no label is placed, and the drawing collects nothing for them.
+var BRISANEL_FIRST_LABEL_ZOOM = Infinity;
+for (var brisanelFamily in BrisanelLabelStyles) {
+    BRISANEL_FIRST_LABEL_ZOOM = Math.min(BRISANEL_FIRST_LABEL_ZOOM, BrisanelLabelStyles[brisanelFamily].zoom);
+}
+
+// The identifier a label shows: an airport's whole title, the shown part of the others'.
+function brisanelIdent(marker) {
+    var title = marker.options.title;
+    return marker.options.family === 'apt' ? title : title.split('-')[0];
+}
+
+// The name in an information text: its second line, as plain text. A waypoint's name is
+// followed by its usage in brackets.
+function brisanelInfoName(marker) {
+    var lines = String(marker.options.info).split(/<br\s*\/?>/i);
+    if (lines.length < 2) { return ''; }
+    var name = lines[1].replace(/<[^>]*>/g, '')
+        .replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&#39;/g, "'").replace(/&amp;/g, '&');
+    if (brisanelLists[marker.options.family].mgr.kind === 'wpt') { name = name.replace(/\s*\([^()]*\)\s*$/, ''); }
+    return name.replace(/^\s+|\s+$/g, '');
+}
+
+// The hover text: identifier and name, never the database key.
+function brisanelHoverText(marker) {
+    var ident = brisanelIdent(marker), name = brisanelInfoName(marker), parts = [];
+    if (ident !== '') { parts.push('<b>' + brisanelEscapeHtml(ident) + '</b>'); }
+    if (name !== '' && name !== ident) { parts.push(brisanelEscapeHtml(name)); }
+    return parts.join(' ');
+}
+
+// Boxes already taken on the canvas, filed by cells of 64 px so that a test looks at a
+// few boxes only.
+function BrisanelBoxes() { this.cells = {}; }
+BrisanelBoxes.prototype.each = function (box, fn) {
+    for (var cx = Math.floor(box[0] / 64); cx <= Math.floor(box[2] / 64); cx++) {
+        for (var cy = Math.floor(box[1] / 64); cy <= Math.floor(box[3] / 64); cy++) {
+            if (fn(cx + ':' + cy) === false) { return false; }
+        }
+    }
+    return true;
+};
+BrisanelBoxes.prototype.add = function (box) {
+    var cells = this.cells;
+    this.each(box, function (key) { (cells[key] || (cells[key] = [])).push(box); });
+};
+BrisanelBoxes.prototype.free = function (box, owner) {
+    var cells = this.cells;
+    return this.each(box, function (key) {
+        var list = cells[key];
+        if (!list) { return true; }
+        for (var i = 0; i < list.length; i++) {
+            var o = list[i];
+            if (o[4] !== owner && o[0] < box[2] && box[0] < o[2] && o[1] < box[3] && box[1] < o[3]) { return false; }
+        }
+        return true;
+    });
+};
+
+// A marker's label, drawn once with its halo: text on a canvas is slow in this engine,
+// stamping it is not. Null when the marker has no identifier.
+var brisanelLabelMeasure = document.createElement('canvas').getContext('2d');
+function brisanelLabelSprite(marker) {
+    if (marker.brisanelLabel !== undefined) { return marker.brisanelLabel; }
+    var text = brisanelIdent(marker), style = BrisanelLabelStyles[marker.options.family];
+    marker.brisanelLabel = null;
+    if (text === '') { return null; }
+    brisanelLabelMeasure.font = style.font;
+    var density = L.Browser.retina ? 2 : 1;
+    var width = Math.ceil(brisanelLabelMeasure.measureText(text).width) + 4, height = BRISANEL_LABEL_HEIGHT;
+    var sprite = document.createElement('canvas');
+    sprite.width = width * density;
+    sprite.height = height * density;
+    var ctx = sprite.getContext('2d');
+    ctx.scale(density, density);
+    ctx.font = style.font;
+    ctx.textBaseline = 'middle';
+    ctx.lineJoin = 'round';
+    ctx.lineWidth = 3;
+    ctx.strokeStyle = 'rgba(255, 255, 255, 0.9)';
+    ctx.strokeText(text, 2, height / 2);
+    ctx.fillStyle = style.colour;
+    ctx.fillText(text, 2, height / 2);
+    sprite.brisanelText = text;
+    sprite.brisanelWidth = width;
+    marker.brisanelLabel = sprite;
+    return sprite;
+}
+
+// Places and draws the labels of the markers just drawn; returns the texts drawn.
+function brisanelPlaceLabels(ctx, drawn, zoom) {
+    var boxes = new BrisanelBoxes(), byRank = [], placed = [], i, r;
+    for (r = 0; r < BRISANEL_LABEL_RANKS; r++) { byRank.push([]); }
+    for (i = 0; i < drawn.length; i++) {
+        var m = drawn[i], half = m.options.radius, px = Math.round(m._point.x), py = Math.round(m._point.y);
+        boxes.add([px - half, py - half, px + half, py + half, m]);
+        var style = BrisanelLabelStyles[m.options.family];
+        if (zoom >= style.zoom) { byRank[style.rank].push(m); }
+    }
+    for (r = 0; r < BRISANEL_LABEL_RANKS; r++) {
+        for (i = 0; i < byRank[r].length; i++) {
+            var marker = byRank[r][i], sprite = brisanelLabelSprite(marker);
+            if (!sprite) { continue; }
+            var w = sprite.brisanelWidth, x = Math.round(marker._point.x), y = Math.round(marker._point.y);
+            var gap = marker.options.radius, top = y - BRISANEL_LABEL_HEIGHT / 2, bottom = top + BRISANEL_LABEL_HEIGHT;
+            var sides = [[x + gap, top, x + gap + w, bottom, marker], [x - gap - w, top, x - gap, bottom, marker]];
+            for (var s = 0; s < sides.length; s++) {
+                if (boxes.free(sides[s], marker)) {
+                    boxes.add(sides[s]);
+                    ctx.drawImage(sprite, sides[s][0], top, w, BRISANEL_LABEL_HEIGHT);
+                    placed.push(sprite.brisanelText);
+                    break;
+                }
+            }
+        }
+    }
+    return placed;
+}
+
 var brisanelLists = {
     apt: { list: 'listApt', mgr: ArptMgr }, vor: { list: 'listVOR', mgr: VORMgr },
     ndbRte: { list: 'listNDBRte', mgr: NDBRteMgr }, ndbTerm: { list: 'listNDBTerm', mgr: NDBTermMgr },
@@ -350,6 +650,7 @@ function brisanelNewMarker(family, latLng, title, code, info) {
         title: String(title), info: info === undefined ? '' : String(info), code: code, family: family
     });
     marker.brisanelMgr = entry.mgr;
+    marker.brisanelSymbol = brisanelSymbol(family, code);
     window[entry.list].push(marker);
     return marker;
 }
@@ -439,6 +740,9 @@ function delWaypoint() {
 
 // ---------------------------------------------------------------------------
 // Airways: one polyline per airway, one layer per level letter.
+// The colours of the airway buttons: low green, high blue, both between the two. Lines of
+// one opaque pixel draw several times faster here than wider or translucent ones.
+var BrisanelAirwayColours = { L: '#00783c', H: '#1e3cbe', B: '#0f6a8a' };
 var brisanelAirways = {};
 var brisanelAirwayShown = {};
 var brisanelAirway = null;
@@ -460,8 +764,8 @@ function showATS(level, on) {
 }
 function addATS(level) {
     level = String(level);
-    var colour = level === 'H' ? '#7a5230' : (level === 'L' ? '#2f6f8f' : '#5f5f9f');
-    brisanelAirway = L.polyline([], { pane: 'airways', color: colour, weight: 1.5, opacity: 0.8, interactive: false });
+    brisanelAirway = L.polyline([], { pane: 'airways', color: BrisanelAirwayColours[level] || BrisanelAirwayColours.B,
+                                      weight: 1, opacity: 1, interactive: false });
     brisanelAirway.brisanelNames = [];
     brisanelAirwayLayer(level).addLayer(brisanelAirway);
 }
@@ -771,6 +1075,9 @@ function brisanelMapState(details) {
         var a = brisanelAcft.getLatLng();
         state.aircraft = { lat: a.lat, lng: a.lng, label: brisanelAcftInfo.label, heading: brisanelAcftInfo.heading };
     }
+    // The symbols of each family and the identifiers drawn in the last frame.
+    state.symbols = brisanelMarkerRenderer.brisanelSymbols || {};
+    state.labels = brisanelMarkerRenderer.brisanelLabels || [];
     state.theLast = theLast ? theLast.options.title : null;
     state.menu = brisanelMenu.element ? { kind: brisanelMenu.kind, entries: brisanelMenu.entries.map(function (e) { return e[0]; }) } : null;
     var c = brisanelLeaflet.getCenter();
@@ -795,6 +1102,11 @@ var brisanelPage = {
         return true;
     },
     choose: function (id) { return brisanelMenu.choose(id); },
+    // Labels off show the symbols alone, for comparison.
+    setLabels: function (on) {
+        brisanelLabelsOn = !!on;
+        brisanelMarkerRenderer.redrawAll();
+    },
     containerPoint: function (lat, lng) {
         var p = brisanelLeaflet.latLngToContainerPoint(L.latLng(lat, lng));
         return { x: p.x, y: p.y };

@@ -13,6 +13,8 @@
 #include <QWebPage>
 #include <QWebView>
 
+#include <climits>
+
 namespace {
 
 // Collects what the page writes to its console and its alerts; opens nothing.
@@ -132,6 +134,10 @@ private:
         if (!(loaded.count() || loaded.wait(20000)))
             return false;
         m_view->show();
+        // The map takes the size of the view shown only at its next frame; mouse positions
+        // computed before would miss.
+        if (!QTest::qWaitFor([this] { return js("brisanelLeaflet.getSize().x").toInt() == m_view->width(); }, 5000))
+            return false;
         return loaded.first().first().toBool();
     }
     // The program's airport, navaid and waypoint scripts, as it builds them at each load.
@@ -166,6 +172,47 @@ private:
     {
         QVERIFY2(m_page->console.isEmpty(), qPrintable(m_page->console.join('\n')));
         QVERIFY2(m_page->alerts.isEmpty(), qPrintable(m_page->alerts.join('\n')));
+    }
+    // The database markers with every layer shown, the view at a centre and zoom.
+    bool loadAllMarkersAt(double lat, double lng, int zoom)
+    {
+        if (!load("gm_brisanel_fr.html"))
+            return false;
+        sendDatabaseMarkers();
+        js("NDBTermMgr.addMarkers(listNDBTerm)");
+        js(QStringLiteral("map.setCenter(new google.maps.LatLng(%1,%2));map.setZoom(%3)").arg(lat).arg(lng).arg(zoom));
+        return true;
+    }
+    // Moves the mouse onto the marker at a position and returns the hover text shown.
+    QString hoverAt(double lat, double lng)
+    {
+        QTest::qWait(100); // the view takes its new centre
+        const QVariantMap p = js(QStringLiteral("brisanelPage.containerPoint(%1, %2)").arg(lat, 0, 'f', 5).arg(lng, 0, 'f', 5)).toMap();
+        const QPointF at(p["x"].toDouble(), p["y"].toDouble());
+        QMouseEvent near(QEvent::MouseMove, at + QPointF(30, 30), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_view, &near);
+        QTest::qWait(60); // the canvas looks for the hovered marker at most every 32 ms
+        QMouseEvent over(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_view, &over);
+        const QString tooltip = QStringLiteral("var t = document.querySelector('.leaflet-tooltip'); t ? t.textContent : ''");
+        if (!QTest::qWaitFor([&] { return !js(tooltip).toString().isEmpty(); }, 2000))
+            return QString(); // no hover text came
+        return js(tooltip).toString();
+    }
+    // The view drawn once the page has had time for its next frames; a view shown just now
+    // tells the map its size within 200 ms.
+    QImage grabView()
+    {
+        QTest::qWait(300);
+        return m_view->grab().toImage();
+    }
+    QStringList labels()
+    {
+        QStringList out;
+        for (const QJsonValue &v : state()["labels"].toArray())
+            out << v.toString();
+        out.sort();
+        return out;
     }
     static int managerCount(const QJsonObject &s, const char *name) { return s["managers"].toObject()[name].toObject()["count"].toInt(-1); }
     static bool managerShown(const QJsonObject &s, const char *name) { return s["managers"].toObject()[name].toObject()["shown"].toBool(); }
@@ -535,7 +582,7 @@ private slots:
         verifyNoPageError();
     }
 
-    // Hovering a marker shows its title as text, clicking it its information text.
+    // Hovering a marker shows its identifier and name as text, clicking it its information text.
     void hoverAndClick()
     {
         QVERIFY(load("gm_brisanel_fr.html"));
@@ -544,13 +591,8 @@ private slots:
         QTest::qWait(100);
         const QVariantMap p = js("brisanelPage.containerPoint(45.72639, 5.09083)").toMap();
         const QPointF at(p["x"].toDouble(), p["y"].toDouble());
-        QMouseEvent near(QEvent::MouseMove, at + QPointF(30, 30), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(m_view, &near);
-        QTest::qWait(60); // the canvas looks for the hovered marker at most every 32 ms
-        QMouseEvent over(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(m_view, &over);
-        QTRY_COMPARE(js("var t = document.querySelector('.leaflet-tooltip'); t ? t.textContent : ''").toString(),
-                     QStringLiteral("LF\"Q\\<X"));
+        QCOMPARE(hoverAt(45.72639, 5.09083), QStringLiteral("LF\"Q\\<X A & B"));
+        QCOMPARE(js("document.querySelector('.leaflet-tooltip b').textContent").toString(), QStringLiteral("LF\"Q\\<X"));
         QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, at.toPoint());
         QTRY_VERIFY(js("var c = document.querySelector('.leaflet-popup-content'); c ? c.innerHTML : ''").toString().contains("A &amp; B"));
         QCOMPARE(js("document.querySelector('.leaflet-popup-content b').textContent").toString(), QStringLiteral("Airport LF\"Q\\<X"));
@@ -560,6 +602,185 @@ private slots:
         QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, at.toPoint());
         QTest::qWait(50);
         QVERIFY(!js("!!document.querySelector('.leaflet-popup-content')").toBool());
+        verifyNoPageError();
+    }
+
+    // The hover text names the point, never its database key nor a waypoint's usage.
+    void hoverText_data()
+    {
+        QTest::addColumn<QString>("script"); // sent after the database markers
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("lng");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("VOR") << QString() << 49.01667 << 2.52 << "PON PONTOISE";
+        QTest::newRow("terminal NDB") << "NDBTermMgr.addMarkers(listNDBTerm)" << 48.6 << 2.1 << "OL ORLY";
+        QTest::newRow("waypoint named as its identifier") << QString() << 48.41667 << 1.75 << "ABUDA";
+        QTest::newRow("edited waypoint") << "addWPTMarker2(new google.maps.LatLng(47.00000,3.00000),\"NEWPT-NEWPTFR\",5,"
+                                             "\"<font color=blue><b>Waypoint NEWP</b><font color=black><br/>NEW (POINT) (RNAV)<br/>x\")"
+                                          << 47.0 << 3.0 << "NEWPT NEW (POINT)";
+        QTest::newRow("information without a name") << "addVORMarker2(new google.maps.LatLng(47.00000,3.00000),\"ABC-FR4ABC\",1,\"<b>VOR</b>\")"
+                                                     << 47.0 << 3.0 << "ABC";
+    }
+    void hoverText()
+    {
+        QFETCH(QString, script);
+        QFETCH(double, lat);
+        QFETCH(double, lng);
+        QFETCH(QString, expected);
+        QVERIFY(load("gm_brisanel_fr.html"));
+        sendDatabaseMarkers();
+        js(script);
+        js(QStringLiteral("map.setCenter(new google.maps.LatLng(%1,%2));map.setZoom(11)").arg(lat).arg(lng));
+        QCOMPARE(hoverAt(lat, lng), expected);
+        verifyNoPageError();
+    }
+
+    // With a whole country in view only airports, VORs and en-route NDBs are drawn, the rest
+    // from one level closer; a marker not drawn takes no mouse.
+    void symbolsByZoom_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QString>("expected"); // family:count of the symbols drawn
+        QTest::newRow("world") << 4 << "";
+        QTest::newRow("country") << 6 << "apt:3 ndbRte:1 vor:1";
+        QTest::newRow("region") << 7 << "apt:3 ndbRte:1 ndbTerm:1 vor:1 wptRte:1 wptTerm:1 wptVfr:1";
+    }
+    void symbolsByZoom()
+    {
+        QFETCH(int, zoom);
+        QFETCH(QString, expected);
+        QVERIFY(loadAllMarkersAt(46.5, 2.5, zoom));
+        auto drawn = [this] {
+            QStringList out;
+            const QJsonObject symbols = state()["symbols"].toObject();
+            for (auto it = symbols.begin(); it != symbols.end(); ++it)
+                out << QStringLiteral("%1:%2").arg(it.key()).arg(it.value().toInt());
+            out.sort();
+            return out.join(' ');
+        };
+        QTRY_COMPARE(drawn(), expected);
+        if (!expected.contains("wptVfr"))
+            QCOMPARE(hoverAt(48.9, 2.0), QString()); // SIERRA
+        verifyNoPageError();
+    }
+
+    // Identifiers beside the symbols: airports and navaids from the middle zooms on, terminal
+    // NDBs one level and waypoints two levels closer; none with the whole country in view.
+    void labelsByZoom_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("country") << 6 << QStringList();
+        QTest::newRow("region") << 8 << QStringList{"LFPO", "PON"};
+        QTest::newRow("closer") << 9 << QStringList{"LFPO", "OL", "PON"};
+        QTest::newRow("waypoints") << 10 << QStringList{"ABUDA", "LFPO", "OL", "OL01", "PON", "SIERRA"};
+    }
+    void labelsByZoom()
+    {
+        QFETCH(int, zoom);
+        QFETCH(QStringList, expected);
+        QVERIFY(loadAllMarkersAt(48.7, 2.3, zoom));
+        QTRY_COMPARE(labels(), expected);
+        verifyNoPageError();
+    }
+
+    // A label that would cover a symbol or another label is left out, airports first; it comes
+    // back where there is room, and a hidden layer takes no room.
+    void labelsLeaveNoOverlap()
+    {
+        QVERIFY(load("gm_brisanel_fr.html"));
+        js("addAPTMarker(new google.maps.LatLng(47.00000,3.00000),\"LFAA\",1,\"<b>Airport LFAA</b><br/>A\");"
+           "addAPTMarker(new google.maps.LatLng(47.00000,3.00050),\"LFBB\",1,\"<b>Airport LFBB</b><br/>B\");"
+           "addAPTMarker(new google.maps.LatLng(47.00000,2.99950),\"LFDD\",1,\"<b>Airport LFDD</b><br/>D\");"
+           "addAPTMarker(new google.maps.LatLng(47.00000,3.05000),\"LFCC\",1,\"<b>Airport LFCC</b><br/>C\");pushAPT();"
+           "addWPTMarker(new google.maps.LatLng(47.00030,2.99970),\"WPX-WPXFR\",1,\"<b>Waypoint WPX</b><br/>WPX (1)\");"
+           "addWptMgr();;WPTRteMgr.addMarkers(listWptRte)");
+        js("map.setCenter(new google.maps.LatLng(47.0,3.02));map.setZoom(11)");
+        // Three airports on one spot: a label on each side of the stack, none for the third
+        // nor for the waypoint under them.
+        QTRY_COMPARE(labels().size(), 3);
+        QVERIFY2(labels().contains("LFCC") && !labels().contains("WPX"), qPrintable(labels().join(' ')));
+        js("map.setCenter(new google.maps.LatLng(47.0,3.0));map.setZoom(18)");
+        QTRY_COMPARE(labels(), (QStringList{"LFAA", "LFBB", "LFDD", "WPX"}));
+        js("map.setCenter(new google.maps.LatLng(47.0,3.02));map.setZoom(11);ArptMgr.clearMarkers()");
+        QTRY_COMPARE(labels(), QStringList{"WPX"});
+        verifyNoPageError();
+    }
+
+    // Each kind is drawn in the colour of its layer button, the map's legend.
+    void symbolsMatchButtons_data()
+    {
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("lng");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("airport") << 48.72528 << 2.35944 << "Img08.bmp";
+        QTest::newRow("VOR") << 49.01667 << 2.52 << "Img05.bmp";
+        QTest::newRow("NDB en route") << 47.2 << -1.6 << "Img06.bmp";
+        QTest::newRow("NDB terminal") << 48.6 << 2.1 << "Img06.bmp";
+        QTest::newRow("waypoint en route") << 48.41667 << 1.75 << "Img12.bmp";
+        QTest::newRow("waypoint terminal") << 48.7 << 2.2 << "Img13.bmp";
+        QTest::newRow("waypoint VFR") << 48.9 << 2.0 << "Img33.bmp";
+    }
+    void symbolsMatchButtons()
+    {
+        QFETCH(double, lat);
+        QFETCH(double, lng);
+        QFETCH(QString, icon);
+        // The button's colour: its pixel farthest from the white ground, where a stroke is least
+        // blended with it.
+        const QImage button(qEnvironmentVariable("BRISANEL_SOURCE_DIR") + "/resources/images/" + icon);
+        QVERIFY2(!button.isNull(), qPrintable(icon));
+        auto ink = [](QRgb c) { return 3 * 255 - qRed(c) - qGreen(c) - qBlue(c); };
+        QRgb colour = qRgb(255, 255, 255);
+        for (int y = 0; y < button.height(); ++y)
+            for (int x = 0; x < button.width(); ++x)
+                if (ink(button.pixel(x, y)) > ink(colour))
+                    colour = button.pixel(x, y);
+
+        QVERIFY(loadAllMarkersAt(lat, lng, 10));
+        js("brisanelPage.setLabels(false)"); // a label has the symbol's colour
+        const QImage shot = grabView();
+        const QVariantMap p = js(QStringLiteral("brisanelPage.containerPoint(%1, %2)").arg(lat).arg(lng)).toMap();
+        const QPoint at(qRound(p["x"].toDouble()), qRound(p["y"].toDouble()));
+        int nearest = INT_MAX, close = 0;
+        for (int y = at.y() - 10; y <= at.y() + 10; ++y) {
+            for (int x = at.x() - 10; x <= at.x() + 10; ++x) {
+                const QRgb c = shot.pixel(x, y);
+                const int d = qAbs(qRed(c) - qRed(colour)) + qAbs(qGreen(c) - qGreen(colour)) + qAbs(qBlue(c) - qBlue(colour));
+                nearest = qMin(nearest, d);
+                close += d < 60 ? 1 : 0;
+            }
+        }
+        // Within a few shades, and more than a dot of it.
+        QVERIFY2(nearest < 30 && close >= 6, qPrintable(QStringLiteral("%1: nearest %2, %3 pixels")
+                                                             .arg(QString::number(colour, 16)).arg(nearest).arg(close)));
+        verifyNoPageError();
+    }
+
+    // Where labels show, the view draws and the labels are part of it.
+    void labelsOnScreen()
+    {
+        QVERIFY(load("gm_brisanel_en.html"));
+        sendDatabaseMarkers();
+        js("map.setCenter(new google.maps.LatLng(48.7,2.3));map.setZoom(10)");
+        const QImage withLabels = grabView();
+        QVERIFY(!labels().isEmpty());
+        QSet<QRgb> colours;
+        for (int y = 0; y < withLabels.height(); y += 2)
+            for (int x = 0; x < withLabels.width(); x += 2)
+                colours.insert(withLabels.pixel(x, y));
+        QVERIFY2(colours.size() > 30, qPrintable(QString::number(colours.size())));
+        js("brisanelPage.setLabels(false)");
+        const QImage without = grabView();
+        QVERIFY(labels().isEmpty());
+        int changed = 0;
+        for (int y = 0; y < without.height(); ++y)
+            for (int x = 0; x < without.width(); ++x)
+                changed += withLabels.pixel(x, y) != without.pixel(x, y) ? 1 : 0;
+        // Six identifiers of a few letters each.
+        QVERIFY2(changed > 600, qPrintable(QString::number(changed)));
+        if (!qEnvironmentVariableIsEmpty("BRISANEL_SHOT"))
+            withLabels.save(qEnvironmentVariable("BRISANEL_SHOT"));
         verifyNoPageError();
     }
 

@@ -1,7 +1,11 @@
 // Times the map page with many markers: the program's own airport, navaid,
 // waypoint and airway scripts, built from a generated database, evaluated in the
-// real page, then drawn.
-// Usage: mapbench [size ...]   (default 1000 10000 50000; run with QT_QPA_PLATFORM=offscreen)
+// real page, then drawn; then pans and zooms with every layer shown against the
+// same with every layer hidden.
+// Usage: mapbench [size[:segments] ...]   (default 1000 10000 50000 2600:3000; run with
+// QT_QPA_PLATFORM=offscreen). A size alone has one airway per twenty navaids, joining
+// navaids across the country; with segments, airways are chains of that many short legs,
+// the shape of real ones.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -12,10 +16,14 @@
 #include <QTimer>
 #include <QTextStream>
 #include <QVariant>
+#include <QVector>
 #include <QWebFrame>
 #include <QWebPage>
 #include <QWebView>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <random>
 
 #include "cglobalvar.h"
 #include "fielddefs.h"
@@ -53,9 +61,51 @@ bool insert(QSqlDatabase db, const QString &table, const QVariantMap &values)
     return q.exec();
 }
 
+bool insertSegment(QSqlDatabase db, const QString &airway, int seqn, char level, const QString &from, const QString &to,
+                   double lat1, double lon1, double lat2, double lon2)
+{
+    return insert(db, "ATSROUTE", {{"aaid", airway}, {"seqn", seqn}, {"levl", int(level)}, {"nvi1", from},
+                                   {"nvc1", "FR"}, {"nvi2", to}, {"nvc2", "FR"}, {"lat1", lat1}, {"lon1", lon1},
+                                   {"lat2", lat2}, {"lon2", lon2}});
+}
+
+// Airways as real ones run: twelve legs of 20 to 55 NM each, turning a little at every
+// point and kept inside France, until the number of segments is reached.
+bool fillChainedAirways(QSqlDatabase db, int segments)
+{
+    std::mt19937 random(15);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double south = 42.5, north = 51.0, west = -4.8, east = 8.2;
+    bool ok = true;
+    for (int done = 0, airway = 0; done < segments && ok; ++airway) {
+        const QString name = QStringLiteral("UT%1").arg(airway);
+        const char level = "LHB"[airway % 3];
+        double lat = south + (north - south) * unit(random), lon = west + (east - west) * unit(random);
+        double course = 2 * M_PI * unit(random);
+        for (int leg = 0; leg < 12 && done < segments && ok; ++leg, ++done) {
+            course += (unit(random) - 0.5) * 0.8;
+            const double lengthDeg = (20 + 35 * unit(random)) / 60.0;
+            double nextLat = lat + lengthDeg * std::cos(course);
+            double nextLon = lon + lengthDeg * std::sin(course) / std::cos(lat * M_PI / 180);
+            if (nextLat < south || nextLat > north || nextLon < west || nextLon > east) {
+                course += M_PI;
+                nextLat = lat + lengthDeg * std::cos(course);
+                nextLon = lon + lengthDeg * std::sin(course) / std::cos(lat * M_PI / 180);
+            }
+            ok = insertSegment(db, name, leg, level, QStringLiteral("%1P%2").arg(name).arg(leg),
+                               QStringLiteral("%1P%2").arg(name).arg(leg + 1), lat * 3600, wrapLongitudeArcsec(lon * 3600),
+                               nextLat * 3600, wrapLongitudeArcsec(nextLon * 3600));
+            lat = nextLat;
+            lon = nextLon;
+        }
+    }
+    return ok;
+}
+
 // Rows spread over France, one marker kind per share of the total; one airway per
-// twenty navaids. Longitudes stored in 0..1296000 as the simulator's databases do.
-bool fillDatabase(QSqlDatabase db, int total, Scripts &s)
+// twenty navaids, or chained airways of the given number of segments. Longitudes
+// stored in 0..1296000 as the simulator's databases do.
+bool fillDatabase(QSqlDatabase db, int total, int segments, Scripts &s)
 {
     s.apt = total / 10;
     s.nav = total / 5;
@@ -87,15 +137,14 @@ bool fillDatabase(QSqlDatabase db, int total, Scripts &s)
         ok = insert(db, "WPT", {{"iden", name}, {"ukey", name + "FR"}, {"name", name}, {"ctry", "FR"}, {"wloc", 78},
                                 {"wuse", 1 + i % 6}, {"wlat", lat(i, s.wpt)}, {"wlon", lon(i, s.wpt)}});
     }
-    for (int i = 0; i + 1 < s.nav && ok; ++i) {
+    if (segments > 0)
+        ok = ok && fillChainedAirways(db, segments);
+    for (int i = 0; segments == 0 && i + 1 < s.nav && ok; ++i) {
         if (i % 20 == 19)
             continue; // the last navaid of each group ends its airway
-        const QString airway = QStringLiteral("UN%1").arg(i / 20);
-        ok = insert(db, "ATSROUTE", {{"aaid", airway}, {"seqn", i % 20}, {"levl", int("LHB"[(i / 20) % 3])},
-                                     {"nvi1", QStringLiteral("N%1").arg(i)}, {"nvc1", "FR"},
-                                     {"nvi2", QStringLiteral("N%1").arg(i + 1)}, {"nvc2", "FR"},
-                                     {"lat1", lat(i, s.nav)}, {"lon1", lon(i, s.nav)},
-                                     {"lat2", lat(i + 1, s.nav)}, {"lon2", lon(i + 1, s.nav)}});
+        ok = insertSegment(db, QStringLiteral("UN%1").arg(i / 20), i % 20, "LHB"[(i / 20) % 3],
+                           QStringLiteral("N%1").arg(i), QStringLiteral("N%1").arg(i + 1), lat(i, s.nav), lon(i, s.nav),
+                           lat(i + 1, s.nav), lon(i + 1, s.nav));
     }
     return db.commit() && ok;
 }
@@ -130,25 +179,75 @@ qint64 timeWithDraw(QWebView &view, const QString &script)
     return t.elapsed();
 }
 
+qint64 median(QVector<qint64> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+struct ViewTimes
+{
+    qint64 pan = 0, zoom = 0;
+};
+
+// Pans and zooms at one zoom with every layer shown and with every layer hidden, the two
+// taken in turn so that both see the same machine; medians of each.
+void shownAgainstHidden(QWebView &view, int zoom, ViewTimes &shown, ViewTimes &hidden)
+{
+    const QString showAll = QStringLiteral(
+        "ArptMgr.addMarkers(listApt);VORMgr.addMarkers(listVOR);NDBRteMgr.addMarkers(listNDBRte);"
+        "NDBTermMgr.addMarkers(listNDBTerm);WPTRteMgr.addMarkers(listWptRte);WPTTermMgr.addMarkers(listWptTerm);"
+        "WPTVfrMgr.addMarkers(listWptVfr);showATS('L',1);showATS('H',1);showATS('B',1)");
+    const QString hideAll = QStringLiteral(
+        "ArptMgr.clearMarkers();VORMgr.clearMarkers();NDBRteMgr.clearMarkers();NDBTermMgr.clearMarkers();"
+        "WPTRteMgr.clearMarkers();WPTTermMgr.clearMarkers();WPTVfrMgr.clearMarkers();"
+        "showATS('L',0);showATS('H',0);showATS('B',0)");
+    timeWithDraw(view, QStringLiteral("map.setCenter(new google.maps.LatLng(46.6,2.4));map.setZoom(%1)").arg(zoom));
+    QVector<qint64> pans[2], zooms[2];
+    for (int round = 0; round < 3; ++round) {
+        for (int state = 0; state < 2; ++state) {
+            timeWithDraw(view, state == 0 ? showAll : hideAll);
+            pans[state] << timeWithDraw(view, "brisanelLeaflet.panBy([300,0],{animate:false})")
+                        << timeWithDraw(view, "brisanelLeaflet.panBy([-300,0],{animate:false})");
+            zooms[state] << timeWithDraw(view, QStringLiteral("brisanelLeaflet.setZoom(%1,{animate:false})").arg(zoom + 1))
+                         << timeWithDraw(view, QStringLiteral("brisanelLeaflet.setZoom(%1,{animate:false})").arg(zoom));
+        }
+    }
+    timeWithDraw(view, showAll);
+    shown.pan = median(pans[0]);
+    shown.zoom = median(zooms[0]);
+    hidden.pan = median(pans[1]);
+    hidden.zoom = median(zooms[1]);
+}
+
+QString ratio(qint64 a, qint64 b)
+{
+    return b > 0 ? QString::number(double(a) / b, 'f', 2) : QStringLiteral("-");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        if (int n = QString(argv[i]).toInt(); n > 0)
-            sizes << n;
+    QList<QPair<int, int>> sizes; // markers, chained airway segments (0: one airway per twenty navaids)
+    for (int i = 1; i < argc; ++i) {
+        const QStringList parts = QString(argv[i]).split(':');
+        const int n = parts.at(0).toInt(), segments = parts.size() > 1 ? parts.at(1).toInt() : 0;
+        if (n > 0 && segments >= 0 && parts.size() <= 2)
+            sizes << qMakePair(n, segments);
+    }
     if (sizes.isEmpty())
-        sizes = {1000, 10000, 50000};
+        sizes = {{1000, 0}, {10000, 0}, {50000, 0}, {2600, 3000}};
+    QStringList comparison;
 
     QTextStream out(stdout);
     out << "Times in ms. build: the program's four scripts from the database; eval: one script per kind as\n"
            "the program sends it; draw: first frame after them; wpt off/on: the largest layer switched off then\n"
            "on; pan: a 300 px move; zoom: one level in.\n"
-           "markers  build  eval-apt  eval-nav  eval-wpt  eval-ats  draw  wpt-off  wpt-on   pan  zoom  script-MB\n";
+           "  markers  build  eval-apt  eval-nav  eval-wpt  eval-ats  draw  wpt-off  wpt-on   pan  zoom  script-MB\n";
     for (int k = 0; k < sizes.size(); ++k) {
-        const int n = sizes.at(k);
+        const int n = sizes.at(k).first, segments = sizes.at(k).second;
         QWebView view;
         view.resize(1200, 900);
         view.show();
@@ -170,7 +269,7 @@ int main(int argc, char *argv[])
             const qint64 zoom0 = timeWithDraw(view, "brisanelLeaflet.setZoom(7,{animate:false})");
             timeWithDraw(view, "map.setCenter(new google.maps.LatLng(46.6,2.4));map.setZoom(6)");
             out << QString("%1  %2  %3  %4  %5  %6  %7  %8  %9  %10  %11  %12\n")
-                       .arg(0, 7).arg("-", 5).arg("-", 8).arg("-", 8).arg("-", 8).arg("-", 8).arg("-", 4).arg("-", 7)
+                       .arg(0, 9).arg("-", 5).arg("-", 8).arg("-", 8).arg("-", 8).arg("-", 8).arg("-", 4).arg("-", 7)
                        .arg("-", 6).arg(pan0, 5).arg(zoom0, 4).arg("-", 9);
         }
 
@@ -180,7 +279,7 @@ int main(int argc, char *argv[])
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
             db.setDatabaseName(dir.filePath("bench.db"));
-            if (!db.open() || !fillDatabase(db, n, s)) {
+            if (!db.open() || !fillDatabase(db, n, segments, s)) {
                 fprintf(stderr, "cannot make the bench database\n");
                 return 1;
             }
@@ -214,11 +313,25 @@ int main(int argc, char *argv[])
         if (count.toInt() != n)
             fprintf(stderr, "warning: %d markers on the page, %d sent\n", count.toInt(), n);
         const double mb = (s.airports.size() + s.navaids.size() + s.waypoints.size() + s.airways.size()) / 1e6;
+        const QString label = segments ? QStringLiteral("%1:%2").arg(n).arg(segments) : QString::number(n);
         out << QString("%1  %2  %3  %4  %5  %6  %7  %8  %9  %10  %11  %12\n")
-                   .arg(n, 7).arg(buildMs, 5).arg(aptMs, 8).arg(navMs, 8).arg(wptMs, 8).arg(atsMs, 8).arg(drawMs, 4)
+                   .arg(label, 9).arg(buildMs, 5).arg(aptMs, 8).arg(navMs, 8).arg(wptMs, 8).arg(atsMs, 8).arg(drawMs, 4)
                    .arg(offMs, 7).arg(onMs, 6).arg(panMs, 5).arg(zoomMs, 4).arg(mb, 9, 'f', 2);
         out.flush();
+        for (int zoom : {6, 10}) {
+            ViewTimes shown, hidden;
+            shownAgainstHidden(view, zoom, shown, hidden);
+            comparison << QString("%1  %2  %3  %4  %5  %6  %7  %8  %9")
+                              .arg(label, 10).arg(s.ats, 6).arg(zoom, 4).arg(shown.pan, 9).arg(hidden.pan, 10)
+                              .arg(ratio(shown.pan, hidden.pan), 5).arg(shown.zoom, 10).arg(hidden.zoom, 11)
+                              .arg(ratio(shown.zoom, hidden.zoom), 5);
+        }
         QSqlDatabase::removeDatabase(connection);
     }
+    out << "\nEvery layer shown against every layer hidden, medians of six moves (ms): pan 300 px, zoom one level\n"
+           "in or out, at the zoom given; points: airway points sent.\n"
+           "   markers  points  zoom  pan-shown  pan-hidden  ratio  zoom-shown  zoom-hidden  ratio\n";
+    for (const QString &line : comparison)
+        out << line << "\n";
     return 0;
 }
