@@ -186,18 +186,22 @@ private:
     // Moves the mouse onto the marker at a position and returns the hover text shown.
     QString hoverAt(double lat, double lng)
     {
-        QTest::qWait(100); // the view takes its new centre
-        const QVariantMap p = js(QStringLiteral("brisanelPage.containerPoint(%1, %2)").arg(lat, 0, 'f', 5).arg(lng, 0, 'f', 5)).toMap();
-        const QPointF at(p["x"].toDouble(), p["y"].toDouble());
-        QMouseEvent near(QEvent::MouseMove, at + QPointF(30, 30), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(m_view, &near);
-        QTest::qWait(60); // the canvas looks for the hovered marker at most every 32 ms
-        QMouseEvent over(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(m_view, &over);
+        // A slow run (sanitizers, a loaded machine) may not have drawn the new view yet: the
+        // moves are tried again, each time from the point the map gives now.
         const QString tooltip = QStringLiteral("var t = document.querySelector('.leaflet-tooltip'); t ? t.textContent : ''");
-        if (!QTest::qWaitFor([&] { return !js(tooltip).toString().isEmpty(); }, 2000))
-            return QString(); // no hover text came
-        return js(tooltip).toString();
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QTest::qWait(100); // the view takes its new centre
+            const QVariantMap p = js(QStringLiteral("brisanelPage.containerPoint(%1, %2)").arg(lat, 0, 'f', 5).arg(lng, 0, 'f', 5)).toMap();
+            const QPointF at(p["x"].toDouble(), p["y"].toDouble());
+            QMouseEvent near(QEvent::MouseMove, at + QPointF(30, 30), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(m_view, &near);
+            QTest::qWait(60); // the canvas looks for the hovered marker at most every 32 ms
+            QMouseEvent over(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(m_view, &over);
+            if (QTest::qWaitFor([&] { return !js(tooltip).toString().isEmpty(); }, 1000))
+                return js(tooltip).toString();
+        }
+        return QString(); // no hover text came
     }
     // The view drawn once the page has had time for its next frames; a view shown just now
     // tells the map its size within 200 ms.
