@@ -58,8 +58,11 @@ CGlobalVar::CGlobalVar()
     sqlMgr = new SqlMgr;
 }
 
-// The SqlMgr and its connections stay for the rest of the process.
-CGlobalVar::~CGlobalVar() = default;
+// The connections stay registered for the rest of the process; only the manager goes.
+CGlobalVar::~CGlobalVar()
+{
+    delete sqlMgr;
+}
 
 void CGlobalVar::saveSettings() {}
 

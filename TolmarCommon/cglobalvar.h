@@ -46,6 +46,8 @@ class CGlobalVar
 public:
     CGlobalVar();
     virtual ~CGlobalVar();
+    CGlobalVar(const CGlobalVar &) = delete;
+    CGlobalVar &operator=(const CGlobalVar &) = delete;
 
     // Settings file hooks of the derived singleton; nothing here.
     virtual void saveSettings();
@@ -91,7 +93,7 @@ public:
     // "column band" of a tile key written in decimal ("8388735" -> "128 127").
     static QString tileKeyText(QString key);
 
-    SqlMgr *sqlMgr; // shared by the whole program; never deleted
+    SqlMgr *sqlMgr; // owned, shared by everything that uses this root
 
     // Database file names = connection names; empty when none was found.
     QString dbGEN;

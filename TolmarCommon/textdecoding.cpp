@@ -58,5 +58,6 @@ QString decodeText(const QByteArray &bytes, TextEncoding encoding)
 {
     if (encoding == TextEncoding::Windows1252 && windows1252Codec())
         return windows1252Codec()->toUnicode(bytes);
-    return QString::fromUtf8(bytes);
+    // Every byte: the QByteArray overload stops at the first NUL.
+    return QString::fromUtf8(bytes.constData(), bytes.size());
 }

@@ -159,6 +159,9 @@ void TestCsvRecord::textEncoding_data()
     QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << false << QString::fromUtf8("\u00c0\u00af");
     QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << false << QString::fromUtf8("\u00ed\u00a0\u20ac");
     QTest::newRow("cut short") << QByteArray("ab\xc3") << false << QString::fromUtf8("ab\u00c3");
+    // A NUL byte is kept with what follows it, whichever the encoding.
+    QTest::newRow("UTF-8 with NUL") << QByteArray("a\0\xc3\xa9" "b", 5) << true << QString::fromUtf8("a\0\u00e9b", 5);
+    QTest::newRow("Windows-1252 with NUL") << QByteArray("a\0\xe9" "b", 4) << false << QString::fromUtf8("a\0\u00e9b", 5);
 }
 
 void TestCsvRecord::textEncoding()

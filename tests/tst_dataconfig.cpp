@@ -18,12 +18,9 @@ namespace {
 
 const char *const kChildEnv = "BRISANEL_TST_VERSION_CHILD";
 
-// A configuration root that gives its SqlMgr back, so that the test can
-// remove every connection between cases without "still in use" warnings.
-struct Root : CGlobalVar
-{
-    ~Root() override { delete sqlMgr; }
-};
+// A root gives its SqlMgr back when it goes, so that the test can remove
+// every connection between cases without "still in use" warnings.
+using Root = CGlobalVar;
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -45,7 +45,6 @@ struct Root : CGlobalVar
         buildLatitudeBands();
         buildQgtRows(0);
     }
-    ~Root() override { delete sqlMgr; }
 };
 
 const double kInf = std::numeric_limits<double>::infinity();
