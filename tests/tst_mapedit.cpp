@@ -165,6 +165,7 @@ public:
     {
         Options options;
         options.stubPage = QString::fromUtf8(stubPage);
+        options.show = false;
         if (!open(options))
             return false;
         settings = CNavGlobalVar::instance();
