@@ -21,6 +21,7 @@
 #include "cdialognav.h"
 #include "cdialogwpt.h"
 #include "ciodatabase.h"
+#include "csvfixture.h"
 #include "cnavglobalvar.h"
 #include "exportfolder.h"
 #include "filesizelimit.h"
@@ -268,19 +269,6 @@ void pickLatitude(QDialog *editor, double latArcsec)
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     static_cast<QObject *>(editor)->eventFilter(editor->findChild<QLineEdit *>(QStringLiteral("sbLat")), &press);
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join(QLatin1Char('\n'))));
-}
-
-// Imports one update file with the program's import; true when it applied
-// without error.
-bool importRecord(const QString &path, CNavGlobalVar *settings)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Importation"));
-    CIODataBase io;
-    return io.importDB(file, settings) && dialogs.problems().isEmpty() && dialogs.seenCount() == 1;
 }
 
 } // namespace
@@ -1574,7 +1562,7 @@ void TestDialogs::roundTrip()
     QString &connection = navaid ? env.settings->dbGEN : env.settings->dbWPT;
     const QString own = connection;
     connection = copy.name();
-    const bool imported = importRecord(file, env.settings);
+    const bool imported = importUpdateFile(file, env.settings);
     connection = own;
     QVERIFY(imported);
     QCOMPARE(rowCells(copy.db(), row.table, row.key), after);

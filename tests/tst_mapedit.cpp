@@ -16,6 +16,7 @@
 
 #include "cdialognav.h"
 #include "ciodatabase.h"
+#include "csvfixture.h"
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include "cdialogwpt.h"
@@ -1226,17 +1227,7 @@ void TestMapEdit::exportRecordsReadBack()
     QSqlDatabase gen = QSqlDatabase::database(w.settings->dbGEN);
     QSqlDatabase route = QSqlDatabase::database(w.settings->dbROUTE);
 
-    auto importFile = [&](const QString &path) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        ModalDialogHelper dialogs;
-        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Importation terminée"));
-        CIODataBase io;
-        const bool ok = io.importDB(file, w.settings);
-        return ok && dialogs.problems().isEmpty() && dialogs.seenCount() == 1
-            && dialogs.seen().at(0).title == QStringLiteral("Importation");
-    };
+    auto importFile = [&](const QString &path) { return importUpdateFile(path, w.settings); };
     auto navRowText = [&](const QString &key) { return rowText(w.settings->dbGEN, QStringLiteral("NAV"), key); };
 
     // A navaid made in the editor and exported comes back whole from its record.

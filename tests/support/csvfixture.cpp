@@ -1,6 +1,8 @@
 #include "csvfixture.h"
 
+#include "ciodatabase.h"
 #include "csvrecord.h"
+#include "modaldialog.h"
 #include "sqlmgr.h"
 
 #include <QFile>
@@ -105,3 +107,16 @@ QString nav(const QString &ukey)
 }
 
 } // namespace CsvLines
+
+bool importUpdateFile(const QString &path, CGlobalVar *settings)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Importation terminée"));
+    CIODataBase io;
+    const bool ok = io.importDB(file, settings);
+    return ok && dialogs.problems().isEmpty() && dialogs.seenCount() == 1
+        && dialogs.seen().at(0).title == QStringLiteral("Importation");
+}

@@ -53,6 +53,11 @@ private:
     bool m_valid = false;
 };
 
+// Imports one update file with the program's own import, answering its end box; true when
+// the file applied without error: the import succeeded and its only box was the plain
+// "Importation" report.
+bool importUpdateFile(const QString &path, CGlobalVar *settings);
+
 namespace CsvLines {
 // An addition record of a catalogue table: every column "<column>#<seed>"
 // (blobs: the hex of those bytes) unless values gives it.
