@@ -6,6 +6,8 @@
 #include "navsearch.h"
 #include "sqlmgr.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -101,6 +103,73 @@ QString describe(const QTreeWidget &tree, const QList<NavSearchResult> &results,
     return lines.join(QLatin1Char(','));
 }
 
+// How the runway table of a shape is declared: its keys, indexes and the declaration of rapt.
+struct RunwayShape
+{
+    bool uniqueKeys;            // UNIQUE APT (ukey) and RWY (rapt, rhid)
+    const char *index;          // a CREATE INDEX statement, or nullptr
+    const char *raptDeclaration; // replaces "rapt" TEXT, or nullptr
+};
+
+// Airports and runways for the shapes: runways of one airport apart in the table and not in
+// identifier order, keys that begin another key, keys that differ only by case or by a trailing
+// blank, an airport without runways, a missing key, a key written as a number, a runway of no
+// airport and one without a key. `repeats` rows only go into tables without unique keys: a
+// second airport of the same key, and a second runway of LFPG with the same high end.
+struct ShapeAirport { QVariant ukey; const char *iden, *name; bool repeats; };
+struct ShapeRunway { QVariant rapt; const char *high, *low; bool repeats; };
+
+const ShapeAirport shapeAirports[] = {
+    {"LFPG", "LFPG", "PARIS CHARLES DE GAULLE", false},
+    {"LFPGH", "LFPH", "HELIPORT LFPG", false},
+    {"LFPO", "LFPO", "PARIS ORLY", false},
+    {"LFXX", "LFXX", "SANS PISTE", false},
+    {"EGLL", "EGLL", "LONDON HEATHROW", false},
+    {"lfpg", "LFPL", "PARIS MINUSCULE", false},
+    {QVariant(), "NOKEY", "SANS CLE", false},
+    {"0123", "N123", "NUMERO", false},
+    {"LFPG", "LFPB", "PARIS BIS", true},
+};
+const ShapeRunway shapeRunways[] = {
+    {"LFPG", "27R", "09L", false},
+    {"LFPO", "06", "24", false},
+    {"LFPG", "08R", "26L", false},
+    {"LFPGH", "H1", "H2", false},
+    {"EGLL", "09L", "27R", false},
+    {"lfpg", "01", "19", false},
+    {"LFPG", "27R", "09X", true},
+    {"LFPG ", "11", "29", false},
+    {"", "E1", "E2", false},
+    {"ZZZZ", "03", "21", false},
+    {QVariant(), "05", "23", false},
+    {"0123", "07", "25", false},
+    {"LFPO", "02", "20", false},
+};
+
+// What the search listed before its runways were read in one pass: each airport the catalogue
+// finds, followed by the rows of its own runway lookup by exact key.
+QString airportByAirport(SqlMgr *sql, const QString &connection, const QString &text, bool exact)
+{
+    QStringList lines;
+    QSqlQuery apt(QSqlDatabase::database(connection));
+    if (!sql->selectAPT(text, exact, apt))
+        return QString();
+    do {
+        const QString iden = apt.value(AptCol::iden).toString();
+        const QString key = apt.value(AptCol::ukey).toString();
+        lines << QStringLiteral("A ") + iden;
+        QSqlQuery rwy(QSqlDatabase::database(connection));
+        rwy.prepare("SELECT * FROM RWY WHERE rapt = ?");
+        rwy.addBindValue(key.isNull() ? QString("") : key);
+        rwy.exec();
+        while (rwy.next()) {
+            lines << QStringLiteral("R %1 <%2").arg(rwy.value(RwyCol::rhid).toString(), iden);
+            lines << QStringLiteral("R %1 <%2").arg(rwy.value(RwyCol::rlid).toString(), iden);
+        }
+    } while (apt.next());
+    return lines.join(QLatin1Char(','));
+}
+
 } // namespace
 
 class TestSearch : public QObject
@@ -118,6 +187,8 @@ private slots:
     void missingDatabaseIsReported();
     void icons_data();
     void icons();
+    void runwaysOfEveryTableShape_data();
+    void runwaysOfEveryTableShape();
 
 private:
     QList<NavSearchResult> run(const QString &text, bool exact, int speed = 0, int altitude = 0,
@@ -414,6 +485,115 @@ void TestSearch::icons()
         QCOMPARE(tree.topLevelItemCount(), 1);
         QVERIFY(tree.topLevelItem(0)->icon(0).isNull());
     }
+}
+
+void TestSearch::runwaysOfEveryTableShape_data()
+{
+    QTest::addColumn<bool>("uniqueKeys");
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("raptDeclaration");
+    QTest::newRow("no index") << false << QString() << QString();
+    QTest::newRow("unique keys") << true << QString() << QString();
+    QTest::newRow("index on rapt") << false << "CREATE INDEX r ON RWY (rapt)" << QString();
+    QTest::newRow("index on rapt and high end, with ties")
+        << false << "CREATE INDEX r ON RWY (rapt, rhid)" << QString();
+    QTest::newRow("rapt without case") << false << QString() << "\"rapt\" TEXT COLLATE NOCASE";
+    QTest::newRow("rapt without trailing blanks, indexed")
+        << false << "CREATE INDEX r ON RWY (rapt)" << "\"rapt\" TEXT COLLATE RTRIM";
+    QTest::newRow("rapt as a number") << false << QString() << "\"rapt\" INTEGER";
+}
+
+void TestSearch::runwaysOfEveryTableShape()
+{
+    QFETCH(bool, uniqueKeys);
+    QFETCH(QString, index);
+    QFETCH(QString, raptDeclaration);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString genPath = dir.filePath("GEN.db");
+    const QString wptPath = dir.filePath("WPT.db");
+    QVERIFY(FixtureDb::create(genPath, FixtureDb::GEN, uniqueKeys));
+    QVERIFY(FixtureDb::create(wptPath, FixtureDb::WPT, uniqueKeys));
+    const QString genName = QStringLiteral("tst_search_shape_GEN");
+    const QString wptName = QStringLiteral("tst_search_shape_WPT");
+    {
+        FixtureConnection gen(genPath, genName);
+        FixtureConnection wpt(wptPath, wptName);
+        QVERIFY(gen.isOpen() && wpt.isOpen());
+        QSqlQuery q(gen.db());
+        if (!raptDeclaration.isEmpty()) {
+            QVERIFY(q.exec("SELECT sql FROM sqlite_master WHERE name = 'RWY'") && q.next());
+            QString create = q.value(0).toString();
+            QVERIFY(create.contains("\"rapt\" TEXT"));
+            create.replace("\"rapt\" TEXT", raptDeclaration);
+            QVERIFY2(q.exec("DROP TABLE RWY") && q.exec(create), qPrintable(q.lastError().text()));
+        }
+        if (!index.isEmpty())
+            QVERIFY2(q.exec(index), qPrintable(q.lastError().text()));
+        int seed = 1;
+        for (const ShapeAirport &a : shapeAirports) {
+            if (a.repeats && uniqueKeys)
+                continue;
+            QVariantMap row = FixtureDb::distinctRow("APT", seed++);
+            row["ukey"] = a.ukey;
+            row["iden"] = a.iden;
+            row["name"] = a.name;
+            QVERIFY(FixtureDb::insertRow(gen.db(), "APT", row));
+        }
+        for (const ShapeRunway &r : shapeRunways) {
+            if (r.repeats && uniqueKeys)
+                continue;
+            QVariantMap row = FixtureDb::distinctRow("RWY", seed++);
+            row["rapt"] = r.rapt;
+            row["rhid"] = r.high;
+            row["rlid"] = r.low;
+            QVERIFY(FixtureDb::insertRow(gen.db(), "RWY", row));
+        }
+        // A navaid and a waypoint, so that the airports are not the whole result.
+        QVariantMap nav = FixtureDb::distinctRow("NAV", seed++);
+        nav["ukey"] = nav["iden"] = "LFNAV";
+        QVERIFY(FixtureDb::insertRow(gen.db(), "NAV", nav));
+        QVariantMap way = FixtureDb::distinctRow("WPT", seed++);
+        way["ukey"] = way["iden"] = "LFWPT";
+        QVERIFY(FixtureDb::insertRow(wpt.db(), "WPT", way));
+    }
+
+    FixtureConnection gen(genPath, genName);
+    FixtureConnection wpt(wptPath, wptName);
+    NavSearchSources sources;
+    sources.sql = &m_sql;
+    sources.genConnection = genName;
+    sources.wptConnection = wptName;
+    auto newPoint = [this] {
+        m_points.push_back(std::make_unique<CFpWaypoint>());
+        return m_points.back().get();
+    };
+    struct Search { const char *text; bool exact; };
+    const Search searches[] = {{"", false},     {"LF", false},  {"lfpg", false}, {"LFPG", true},
+                               {"lfpg", true},  {"NOKEY", true}, {"0123", true}, {"LFXX", true},
+                               {"PARIS", false}, {"EGLL", true}, {"QQQQ", false}};
+    ModalDialogHelper dialogs;
+    bool sawRunways = false;
+    for (const Search &s : searches) {
+        const QString before = airportByAirport(&m_sql, genName, s.text, s.exact);
+        sawRunways = sawRunways || before.contains("R ");
+        const QList<NavSearchResult> results = searchNavData(sources, s.text, s.exact, 0, 0, newPoint);
+        QStringList airportLines;
+        for (const QString &line : describe(results).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (!line.startsWith("N ") && !line.startsWith("W "))
+                airportLines << line;
+        QCOMPARE(airportLines.join(QLatin1Char(',')), before);
+
+        QTreeWidget tree;
+        tree.setColumnCount(5);
+        fillSearchTree(&tree, results);
+        QString problem;
+        QCOMPARE(describe(tree, results, &problem), describe(results));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    QVERIFY(sawRunways);
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
 }
 
 QTEST_MAIN(TestSearch)

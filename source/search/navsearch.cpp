@@ -5,9 +5,12 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTreeWidget>
+#include <QVector>
 
 namespace {
 
@@ -28,45 +31,130 @@ void forEachRow(SqlMgr *sql, Lookup lookup, const QString &connection, const QSt
     } while (q.next());
 }
 
+// An airport found, with its runway ends (high end then low end per runway row) once read.
+struct FoundAirport
+{
+    CFpWaypoint *point;
+    QVector<CFpWaypoint *> ends;
+};
+
+// The key a runway row of the airport carries; a missing key is looked up as an empty one.
+QString runwayKey(const CFpWaypoint *airport)
+{
+    return airport->dbKey.isNull() ? QString("") : airport->dbKey;
+}
+
+void addRunwayEnds(FoundAirport &airport, const QSqlQuery &runway,
+                   const std::function<CFpWaypoint *()> &newPoint)
+{
+    CFpWaypoint *high = newPoint();
+    high->loadRunwayEnd1(runway);
+    CFpWaypoint *low = newPoint();
+    low->loadRunwayEnd2(runway);
+    airport.ends << high << low;
+}
+
 // The runways of one airport at a time, by its exact key: a prefix match would also bring the
 // runways of every airport whose key merely begins with this one's. The statement is the
 // catalogue's runway lookup, prepared once for all the airports of a search: preparing it
 // anew per airport took most of the time of a search that lists many airports.
-struct RunwayLookup
+void runwaysByAirport(SqlMgr *sql, const QString &connection, QVector<FoundAirport> &airports,
+                      const std::function<CFpWaypoint *()> &newPoint)
 {
-    RunwayLookup(SqlMgr *sql, const QString &connection)
-        : sql(sql), query(QSqlDatabase::database(connection, false))
-    {
-        query.setForwardOnly(true);
+    QSqlQuery query(QSqlDatabase::database(connection, false));
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT * FROM RWY WHERE rapt = ?"))) {
+        // Reported once: every airport would fail the same way.
+        sql->showError(query);
+        return;
     }
-
-    // True when the airport has a runway, the query then standing on its first row.
-    bool select(const QString &airportKey)
-    {
-        if (failed)
-            return false;
-        if (!prepared) {
-            prepared = query.prepare(QStringLiteral("SELECT * FROM RWY WHERE rapt = ?"));
-            if (!prepared) {
-                // Reported once: every airport would fail the same way.
-                failed = true;
-                sql->showError(query);
-                return false;
-            }
-        }
-        query.addBindValue(airportKey.isNull() ? QString("") : airportKey);
+    for (FoundAirport &airport : airports) {
+        query.addBindValue(runwayKey(airport.point));
         if (!query.exec()) {
             sql->showError(query);
+            continue;
+        }
+        while (query.next())
+            addRunwayEnds(airport, query, newPoint);
+    }
+}
+
+// Whether the database finds the runways of an airport through an index (or the row id) rather
+// than by reading the whole table; true when it cannot tell.
+bool runwaysIndexed(const QSqlDatabase &db)
+{
+    QSqlQuery plan(db);
+    plan.setForwardOnly(true);
+    if (!plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM RWY WHERE rapt = ?")))
+        return true;
+    plan.addBindValue(QString(""));
+    if (!plan.exec())
+        return true;
+    bool read = false;
+    while (plan.next()) {
+        read = true;
+        if (plan.value(3).toString().startsWith(QLatin1String("SEARCH")))
+            return true;
+    }
+    return !read;
+}
+
+// Whether the runway table is declared with a collation: its keys may then match keys written
+// otherwise (another case, trailing blanks), which only the database knows how to pair.
+bool runwaysCollated(const QSqlDatabase &db)
+{
+    QSqlQuery schema(db);
+    schema.setForwardOnly(true);
+    if (!schema.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'RWY' COLLATE NOCASE"))
+        || !schema.next())
+        return true;
+    return schema.value(0).toString().contains(QLatin1String("COLLATE"), Qt::CaseInsensitive);
+}
+
+// Without an index, each airport's lookup reads the whole runway table: the runways of all the
+// airports found come from one read of it instead, the database matching the rows against the
+// list of keys as it would match each key, and giving them in the order it reads the table,
+// which is the order each airport's own lookup gives. False, with no runway kept, when the
+// one read does not apply: an index serves the lookup (the per-airport order is then the
+// index's), the table declares a collation, the statement cannot run, or a row comes back
+// whose key is not one of the keys as written (the database compared them as numbers).
+bool runwaysInOneRead(const QString &connection, QVector<FoundAirport> &airports,
+                      const std::function<CFpWaypoint *()> &newPoint)
+{
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (runwaysIndexed(db) || runwaysCollated(db))
+        return false;
+    QHash<QString, QVector<int>> byKey;
+    QJsonArray keys;
+    for (int i = 0; i < airports.size(); ++i) {
+        const QString key = runwayKey(airports.at(i).point);
+        auto it = byKey.find(key);
+        if (it == byKey.end()) {
+            byKey.insert(key, {i});
+            keys.append(key);
+        } else {
+            it->append(i);
+        }
+    }
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT * FROM RWY WHERE rapt IN (SELECT value FROM json_each(?))")))
+        return false;
+    query.addBindValue(QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact)));
+    if (!query.exec())
+        return false;
+    while (query.next()) {
+        const auto it = byKey.constFind(query.value(RwyCol::rapt).toString());
+        if (it == byKey.constEnd()) {
+            for (FoundAirport &airport : airports)
+                airport.ends.clear();
             return false;
         }
-        return query.next();
+        for (int i : *it)
+            addRunwayEnds(airports[i], query, newPoint);
     }
-
-    SqlMgr *sql;
-    QSqlQuery query;
-    bool prepared = false;
-    bool failed = false;
-};
+    return true;
+}
 
 } // namespace
 
@@ -84,25 +172,21 @@ QList<NavSearchResult> searchNavData(const NavSearchSources &sources, const QStr
         point->altitude = dockAltitude;
     };
 
-    RunwayLookup runways(sql, sources.genConnection);
+    QVector<FoundAirport> airports;
     forEachRow(sql, &SqlMgr::selectAPT, sources.genConnection, text, exact, [&](const QSqlQuery &apt) {
         CFpWaypoint *airport = newPoint();
         airport->loadAirport(apt);
         withDock(airport);
-        const int airportIndex = results.size();
-        results.append({NavSearchKind::Airport, airport, -1});
-
-        if (!runways.select(airport->dbKey))
-            return;
-        do {
-            CFpWaypoint *high = newPoint();
-            high->loadRunwayEnd1(runways.query);
-            results.append({NavSearchKind::RunwayEnd, high, airportIndex});
-            CFpWaypoint *low = newPoint();
-            low->loadRunwayEnd2(runways.query);
-            results.append({NavSearchKind::RunwayEnd, low, airportIndex});
-        } while (runways.query.next());
+        airports.append(FoundAirport{airport, {}});
     });
+    if (!airports.isEmpty() && !runwaysInOneRead(sources.genConnection, airports, newPoint))
+        runwaysByAirport(sql, sources.genConnection, airports, newPoint);
+    for (const FoundAirport &airport : airports) {
+        const int airportIndex = results.size();
+        results.append({NavSearchKind::Airport, airport.point, -1});
+        for (CFpWaypoint *end : airport.ends)
+            results.append({NavSearchKind::RunwayEnd, end, airportIndex});
+    }
 
     forEachRow(sql, &SqlMgr::selectNAV, sources.genConnection, text, exact, [&](const QSqlQuery &nav) {
         CFpWaypoint *navaid = newPoint();
