@@ -88,6 +88,29 @@ QString aptCommand(const QString &pos, const QString &title, const QString &info
     return QStringLiteral("addAPTMarker(new google.maps.LatLng(%1),\"%2\",1,\"%3\")").arg(pos, title, info);
 }
 
+// Country codes the builders meet, and whether each is the map's country when read as text:
+// only the exact text "FR", or its bytes in a blob.
+const QVariant countryCodes[] = {"FR", "fr", "Fr", "FR ", " FR", "", QVariant(QVariant::String), QByteArray("FR"),
+                                 "GB", "DE", 12, "FRA", QByteArray("fr")};
+bool isMapCountry(const QVariant &code)
+{
+    return code.toString() == kMapCountry;
+}
+
+// Redeclares a column of a fixture table (the table must still be empty).
+bool redeclare(QSqlDatabase db, const QString &table, const QString &column, const QString &declaration)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1'").arg(table)) || !q.next())
+        return false;
+    QString create = q.value(0).toString();
+    const QString from = QStringLiteral("\"%1\" TEXT").arg(column);
+    if (!create.contains(from))
+        return false;
+    create.replace(from, QStringLiteral("\"%1\" %2").arg(column, declaration));
+    return q.exec(QStringLiteral("DROP TABLE \"%1\"").arg(table)) && q.exec(create);
+}
+
 } // namespace
 
 class TestMapScripts : public QObject
@@ -111,6 +134,8 @@ private slots:
     void storedLongitude_data();
     void storedLongitude();
     void runways();
+    void countryInTheStatement_data();
+    void countryInTheStatement();
 };
 
 void TestMapScripts::airports()
@@ -415,6 +440,121 @@ void TestMapScripts::runways()
                      "drawRwy(new google.maps.LatLng(48.66667,-170.00000),new google.maps.LatLng(48.69444,2.25000));"));
     QVERIFY(!f.config.sqlMgr->selectRWY("NONE", true, q));
     QCOMPARE(runwaysScript(q), QString());
+}
+
+void TestMapScripts::countryInTheStatement_data()
+{
+    QTest::addColumn<QString>("declaration");
+    QTest::addColumn<bool>("indexed");
+    QTest::newRow("text columns") << QString() << false;
+    QTest::newRow("country columns indexed") << QString() << true;
+    QTest::newRow("country columns without case") << "TEXT COLLATE NOCASE" << false;
+    QTest::newRow("country columns without trailing blanks, indexed") << "TEXT COLLATE RTRIM" << true;
+}
+
+void TestMapScripts::countryInTheStatement()
+{
+    // Every builder gives the script of the rows whose country reads as the map's, in table
+    // order: "all" holds the rows of every code, "kept" only those rows, written "FR". Airway
+    // segments wholly abroad are in "kept" as segments of no layer, which end a line as they do.
+    QFETCH(QString, declaration);
+    QFETCH(bool, indexed);
+    MapFixture all, kept;
+    QVERIFY(all.ok() && kept.ok());
+    if (!declaration.isEmpty()) {
+        for (MapFixture *f : {&all, &kept}) {
+            QVERIFY(redeclare(f->gen->db(), "APT", "ctry", declaration));
+            QVERIFY(redeclare(f->gen->db(), "NAV", "ctry", declaration));
+            QVERIFY(redeclare(f->wpt->db(), "WPT", "ctry", declaration));
+            QVERIFY(redeclare(f->route->db(), "ATSROUTE", "nvc1", declaration));
+            QVERIFY(redeclare(f->route->db(), "ATSROUTE", "nvc2", declaration));
+        }
+    }
+    if (indexed) {
+        QSqlQuery gen(all.gen->db()), wpt(all.wpt->db()), route(all.route->db());
+        QVERIFY(gen.exec("CREATE INDEX a ON APT (ctry)") && gen.exec("CREATE INDEX n ON NAV (ctry)"));
+        QVERIFY(wpt.exec("CREATE INDEX w ON WPT (ctry)") && wpt.exec("CREATE INDEX l ON WPT (wloc)"));
+        QVERIFY(route.exec("CREATE INDEX s ON ATSROUTE (nvc1)") && route.exec("CREATE INDEX t ON ATSROUTE (nvc2)"));
+    }
+    const int n = int(sizeof countryCodes / sizeof countryCodes[0]);
+    int written = 0;
+    // Twice over, in two orders, so that rows of the country lie between rows abroad.
+    for (int round = 0; round < 2; ++round) {
+        for (int k = 0; k < n; ++k) {
+            const int i = round ? n - 1 - k : k;
+            const QVariant code = countryCodes[i];
+            const QString tag = QStringLiteral("%1%2").arg(round).arg(i, 2, 10, QLatin1Char('0'));
+            const double lat = 162000 + 60 * i, lon = 7200 + 60 * k;
+            QVERIFY(all.airport("A" + tag, "AIRPORT " + tag, code, lat, lon));
+            QVERIFY(all.navaid("N" + tag, "K" + tag, (i % 2) ? 1 : 8, 2, 113.6, QString(), lat, lon));
+            QVERIFY(all.waypoint("W" + tag, "WPT " + tag, "U" + tag, 1 + i % 3, 78 - round % 2, QString(), lat, lon));
+            // The navaid and waypoint helpers take the country as text: set the code as it is.
+            QSqlQuery gen(all.gen->db()), wpt(all.wpt->db());
+            gen.prepare("UPDATE NAV SET ctry = ? WHERE ukey = ?");
+            gen.addBindValue(code);
+            gen.addBindValue("K" + tag);
+            QVERIFY(gen.exec());
+            wpt.prepare("UPDATE WPT SET ctry = ? WHERE ukey = ?");
+            wpt.addBindValue(code);
+            wpt.addBindValue("U" + tag);
+            QVERIFY(wpt.exec());
+            if (isMapCountry(code)) {
+                QVERIFY(kept.airport("A" + tag, "AIRPORT " + tag, "FR", lat, lon));
+                QVERIFY(kept.navaid("N" + tag, "K" + tag, (i % 2) ? 1 : 8, 2, 113.6, "FR", lat, lon));
+                QVERIFY(kept.waypoint("W" + tag, "WPT " + tag, "U" + tag, 1 + i % 3, 78 - round % 2, "FR", lat, lon));
+            }
+            // One airway through points of one name: only a break starts a new line.
+            const QVariant other = countryCodes[(i + 3) % n];
+            ++written;
+            QVERIFY(all.segment("UN1", written, int('L'), "PPP", "PPP", lat, lon, lat + 60, lon, QString(), QString()));
+            QSqlQuery route(all.route->db());
+            route.prepare("UPDATE ATSROUTE SET nvc1 = ?, nvc2 = ? WHERE seqn = ?");
+            route.addBindValue(code);
+            route.addBindValue(other);
+            route.addBindValue(written);
+            QVERIFY(route.exec());
+            const bool first = isMapCountry(code), second = isMapCountry(other);
+            if (first || second)
+                QVERIFY(kept.segment("UN1", written, int('L'), "PPP", "PPP", lat, lon, lat + 60, lon,
+                                     first ? "FR" : "XX", second ? "FR" : "XX"));
+            else
+                QVERIFY(kept.segment("UN1", written, int('\''), "PPP", "PPP", lat, lon, lat + 60, lon));
+        }
+    }
+
+    const LayerStates layers;
+    const MarkerScript airports = airportMarkersScript(all.config, layers);
+    const MarkerScript navaids = navaidMarkersScript(all.config, layers);
+    const MarkerScript waypoints = waypointMarkersScript(all.config, layers);
+    const MarkerScript airways = airwaysScript(all.config, kMapCountry, layers);
+    QCOMPARE(airports.count, 4);
+    QCOMPARE(navaids.count, 4);
+    QCOMPARE(waypoints.count, 2);
+    QVERIFY(airways.count > 4);
+    QCOMPARE(airports.script, airportMarkersScript(kept.config, layers).script);
+    QCOMPARE(navaids.script, navaidMarkersScript(kept.config, layers).script);
+    QCOMPARE(waypoints.script, waypointMarkersScript(kept.config, layers).script);
+    QCOMPARE(airways.script, airwaysScript(kept.config, kMapCountry, layers).script);
+    QCOMPARE(airways.count, airwaysScript(kept.config, kMapCountry, layers).count);
+
+    // Rows all abroad: the kind still loads, with no marker; no row at all (no waypoint of
+    // location 78 either): the kind is skipped.
+    MapFixture abroad;
+    QVERIFY(abroad.navaid("DE1", "K1", 1, 1, 113.6, "DE"));
+    QVERIFY(abroad.waypoint("DE2", "DE2", "W1", 1, 78, "DE"));
+    QVERIFY(abroad.waypoint("FR3", "FR3", "W2", 1, 77, "FR"));
+    const MarkerScript noNavaid = navaidMarkersScript(abroad.config, layers);
+    QVERIFY(noNavaid.loaded);
+    QCOMPARE(noNavaid.count, 0);
+    QVERIFY(noNavaid.script.startsWith("addNavMgr();"));
+    const MarkerScript noWaypoint = waypointMarkersScript(abroad.config, layers);
+    QVERIFY(noWaypoint.loaded);
+    QCOMPARE(noWaypoint.count, 0);
+    QVERIFY(noWaypoint.script.startsWith("addWptMgr();"));
+    QVERIFY(!airportMarkersScript(abroad.config, layers).loaded);
+    MapFixture elsewhere;
+    QVERIFY(elsewhere.waypoint("FR3", "FR3", "W2", 1, 77, "FR"));
+    QVERIFY(!waypointMarkersScript(elsewhere.config, layers).loaded);
 }
 
 QTEST_MAIN(TestMapScripts)

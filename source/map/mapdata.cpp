@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 
 #include "cglobalvar.h"
@@ -50,6 +51,42 @@ MarkerScript finish(QStringList &commands, int count)
     return out;
 }
 
+// A column's value equal to a country code as the builders read it, as text: a missing value as
+// an empty text, a blob by its bytes, compared character for character whatever collation the
+// column declares (the function call leaves the comparison to the plain binary one).
+QString countryIs(const char *column)
+{
+    return QStringLiteral("IFNULL(CAST(%1 AS TEXT), '') = ?").arg(QLatin1String(column));
+}
+
+// The whole rows of a table whose country column holds the country, in the order the table is
+// read, with `also` (an extra condition, or nullptr) as well. The query is left before the
+// first row; false when the statement failed.
+bool selectInCountry(QSqlQuery &q, const char *table, const char *countryColumn, const char *also,
+                     const QString &country)
+{
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE ").arg(QLatin1String(table));
+    if (also)
+        sql += QLatin1String(also) + QStringLiteral(" AND ");
+    sql += countryIs(countryColumn);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return false;
+    q.addBindValue(country);
+    return q.exec();
+}
+
+// Whether a table holds any row (with `also`): a kind whose table is empty is skipped, one whose
+// rows all lie abroad still sends its closing calls.
+bool hasRow(const QSqlDatabase &db, const char *table, const char *also)
+{
+    QSqlQuery q(db);
+    QString sql = QStringLiteral("SELECT 1 FROM %1").arg(QLatin1String(table));
+    if (also)
+        sql += QStringLiteral(" WHERE ") + QLatin1String(also);
+    return q.exec(sql + QStringLiteral(" LIMIT 1")) && q.next();
+}
+
 } // namespace
 
 LayerStates::LayerStates()
@@ -60,15 +97,18 @@ LayerStates::LayerStates()
 
 MarkerScript airportMarkersScript(CGlobalVar &config, const LayerStates &layers)
 {
-    QSqlQuery q(QSqlDatabase::database(config.dbGEN));
-    config.sqlMgr->selectAll(q, QStringLiteral("APT"));
-    if (!q.next())
+    const QSqlDatabase db = QSqlDatabase::database(config.dbGEN);
+    QSqlQuery q(db);
+    if (!selectInCountry(q, "APT", "ctry", nullptr, kMapCountry)) {
+        config.sqlMgr->showError(q);
+        return MarkerScript();
+    }
+    bool row = q.next();
+    if (!row && !hasRow(db, "APT", nullptr))
         return MarkerScript();
 
     QStringList commands;
-    do {
-        if (q.value(col::Apt::ctry).toString() != kMapCountry)
-            continue;
+    for (; row; row = q.next()) {
         const double lat = q.value(col::Apt::alat).toDouble();
         const double lon = q.value(col::Apt::alon).toDouble();
         if (!isSendablePosition(lat, lon))
@@ -79,7 +119,7 @@ MarkerScript airportMarkersScript(CGlobalVar &config, const LayerStates &layers)
                              + QStringLiteral("<br/>") + positionText(config, lat, lon);
         commands << QStringLiteral("addAPTMarker(") + latLng(lat, lon) + QLatin1Char(',') + jsString(iden)
                         + QStringLiteral(",1,") + jsString(info) + QLatin1Char(')');
-    } while (q.next());
+    }
 
     const int count = commands.size();
     commands << QStringLiteral("pushAPT();");
@@ -91,15 +131,18 @@ MarkerScript airportMarkersScript(CGlobalVar &config, const LayerStates &layers)
 
 MarkerScript navaidMarkersScript(CGlobalVar &config, const LayerStates &layers)
 {
-    QSqlQuery q(QSqlDatabase::database(config.dbGEN));
-    config.sqlMgr->selectAll(q, QStringLiteral("NAV"));
-    if (!q.next())
+    const QSqlDatabase db = QSqlDatabase::database(config.dbGEN);
+    QSqlQuery q(db);
+    if (!selectInCountry(q, "NAV", "ctry", nullptr, kMapCountry)) {
+        config.sqlMgr->showError(q);
+        return MarkerScript();
+    }
+    bool row = q.next();
+    if (!row && !hasRow(db, "NAV", nullptr))
         return MarkerScript();
 
     QStringList commands;
-    do {
-        if (q.value(col::Nav::ctry).toString() != kMapCountry)
-            continue;
+    for (; row; row = q.next()) {
         const double lat = q.value(col::Nav::nlat).toDouble();
         const double lon = q.value(col::Nav::nlon).toDouble();
         if (!isSendablePosition(lat, lon))
@@ -117,7 +160,7 @@ MarkerScript navaidMarkersScript(CGlobalVar &config, const LayerStates &layers)
                         + QLatin1Char(',') + jsString(iden + QLatin1Char('-') + q.value(col::Nav::ukey).toString())
                         + QLatin1Char(',') + QString::number(ndb ? q.value(col::Nav::nuse).toInt() : type)
                         + QLatin1Char(',') + jsString(info) + QLatin1Char(')');
-    } while (q.next());
+    }
 
     const int count = commands.size();
     commands << QStringLiteral("addNavMgr();");
@@ -127,15 +170,16 @@ MarkerScript navaidMarkersScript(CGlobalVar &config, const LayerStates &layers)
 
 MarkerScript waypointMarkersScript(CGlobalVar &config, const LayerStates &layers)
 {
-    QSqlQuery q(QSqlDatabase::database(config.dbWPT));
-    q.exec(QStringLiteral("SELECT * FROM WPT WHERE wloc = 78;"));
-    if (!q.next())
+    const QSqlDatabase db = QSqlDatabase::database(config.dbWPT);
+    QSqlQuery q(db);
+    if (!selectInCountry(q, "WPT", "ctry", "wloc = 78", kMapCountry))
+        return MarkerScript();
+    bool row = q.next();
+    if (!row && !hasRow(db, "WPT", "wloc = 78"))
         return MarkerScript();
 
     QStringList commands;
-    do {
-        if (q.value(col::Wpt::ctry).toString() != kMapCountry)
-            continue;
+    for (; row; row = q.next()) {
         const double lat = q.value(col::Wpt::wlat).toDouble();
         const double lon = q.value(col::Wpt::wlon).toDouble();
         if (!isSendablePosition(lat, lon))
@@ -149,7 +193,7 @@ MarkerScript waypointMarkersScript(CGlobalVar &config, const LayerStates &layers
                              + jsString(name + QLatin1Char('-') + q.value(col::Wpt::ukey).toString()) + QLatin1Char(',')
                              + use;
         commands << head + QLatin1Char(',') + jsString(info) + QLatin1Char(')');
-    } while (q.next());
+    }
 
     const int count = commands.size();
     commands << QStringLiteral("addWptMgr();");
@@ -159,13 +203,28 @@ MarkerScript waypointMarkersScript(CGlobalVar &config, const LayerStates &layers
 
 MarkerScript airwaysScript(CGlobalVar &config, const QString &country, const LayerStates &layers)
 {
-    QSqlQuery q(QSqlDatabase::database(config.dbROUTE));
-    if (!q.exec(QStringLiteral("SELECT * FROM ATSROUTE ORDER BY aaid, seqn;"))) {
+    // The segments with a navaid in the country, each with whether the segment before it in
+    // airway order had one: a segment wholly abroad ends the line it interrupts.
+    const QSqlDatabase db = QSqlDatabase::database(config.dbROUTE);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const QString kept = QStringLiteral("(%1 OR %2)").arg(countryIs("nvc1"), countryIs("nvc2"));
+    const bool ran = q.prepare(QStringLiteral("SELECT * FROM (SELECT *, LAG(kept) OVER (ORDER BY aaid, seqn) AS keptBefore"
+                                              " FROM (SELECT *, %1 AS kept FROM ATSROUTE))"
+                                              " WHERE kept ORDER BY aaid, seqn")
+                                   .arg(kept));
+    if (ran) {
+        q.addBindValue(country);
+        q.addBindValue(country);
+    }
+    if (!ran || !q.exec()) {
         qDebug() << Q_FUNC_INFO << "no airways:" << q.lastError().text();
         return MarkerScript();
     }
-    if (!q.next())
+    bool row = q.next();
+    if (!row && !hasRow(db, "ATSROUTE", nullptr))
         return MarkerScript();
+    const int keptBefore = q.record().indexOf(QStringLiteral("keptBefore"));
 
     QStringList commands;
     int points = 0;
@@ -174,9 +233,9 @@ MarkerScript airwaysScript(CGlobalVar &config, const QString &country, const Lay
     QString lineAirway, lineEnd;
     QChar lineLevel;
     bool lineOpen = false;
-    do {
-        const QString nvc1 = q.value(col::Ats::nvc1).toString();
-        const QString nvc2 = q.value(col::Ats::nvc2).toString();
+    for (; row; row = q.next()) {
+        if (q.value(keptBefore).toInt() != 1)
+            lineOpen = false;
         const QString airway = q.value(col::Ats::aaid).toString();
         const double lat1 = q.value(col::Ats::lat1).toDouble(), lon1 = q.value(col::Ats::lon1).toDouble();
         const double lat2 = q.value(col::Ats::lat2).toDouble(), lon2 = q.value(col::Ats::lon2).toDouble();
@@ -187,8 +246,7 @@ MarkerScript airwaysScript(CGlobalVar &config, const QString &country, const Lay
         const QString levelText = levelValue.toString();
         const QChar level = isCode ? QChar(code) : (levelText.isEmpty() ? QChar() : levelText.at(0));
         MapLayer layer;
-        if ((nvc1 != country && nvc2 != country) || !airwayLayerOfLevel(level, &layer)
-            || !isSendablePosition(lat1, lon1) || !isSendablePosition(lat2, lon2)) {
+        if (!airwayLayerOfLevel(level, &layer) || !isSendablePosition(lat1, lon1) || !isSendablePosition(lat2, lon2)) {
             lineOpen = false;
             continue;
         }
@@ -206,7 +264,7 @@ MarkerScript airwaysScript(CGlobalVar &config, const QString &country, const Lay
         commands << QStringLiteral("addToATS(") + latLng(lat2, lon2) + QLatin1Char(',') + jsString(to) + QLatin1Char(')');
         ++points;
         lineEnd = to;
-    } while (q.next());
+    }
 
     appendLayers(commands, layers, {MapLayer::AtsLow, MapLayer::AtsHigh, MapLayer::AtsBoth});
     return finish(commands, points);

@@ -32,9 +32,10 @@ struct MarkerScript
 // The country whose markers are put on the map.
 extern const QString kMapCountry;
 
-// Builders of the marker scripts sent once the map page has loaded. Each reads
-// its table on the connection named in config (dbGEN, dbWPT, dbROUTE), keeps
-// the rows of kMapCountry (or the given country) whose position is finite, and
+// Builders of the marker scripts sent once the map page has loaded. Each asks
+// its table on the connection named in config (dbGEN, dbWPT, dbROUTE) for the
+// rows of kMapCountry (or the given country: the code read as text, exactly),
+// keeps those whose position is finite, and
 // ends with the kind's closing call and the commands of its layers as the tool
 // bar stands. The airport and navaid selects report their own failure through
 // config's SqlMgr; the waypoint and airway statements fail silently.
