@@ -446,10 +446,12 @@ void TestMapScripts::countryInTheStatement_data()
 {
     QTest::addColumn<QString>("declaration");
     QTest::addColumn<bool>("indexed");
-    QTest::newRow("text columns") << QString() << false;
-    QTest::newRow("country columns indexed") << QString() << true;
-    QTest::newRow("country columns without case") << "TEXT COLLATE NOCASE" << false;
-    QTest::newRow("country columns without trailing blanks, indexed") << "TEXT COLLATE RTRIM" << true;
+    QTest::addColumn<bool>("withoutRowIds");
+    QTest::newRow("text columns") << QString() << false << false;
+    QTest::newRow("country columns indexed") << QString() << true << false;
+    QTest::newRow("country columns without case") << "TEXT COLLATE NOCASE" << false << false;
+    QTest::newRow("country columns without trailing blanks, indexed") << "TEXT COLLATE RTRIM" << true << false;
+    QTest::newRow("airways without row ids") << QString() << false << true;
 }
 
 void TestMapScripts::countryInTheStatement()
@@ -459,8 +461,17 @@ void TestMapScripts::countryInTheStatement()
     // segments wholly abroad are in "kept" as segments of no layer, which end a line as they do.
     QFETCH(QString, declaration);
     QFETCH(bool, indexed);
+    QFETCH(bool, withoutRowIds);
     MapFixture all, kept;
     QVERIFY(all.ok() && kept.ok());
+    if (withoutRowIds) {
+        QSqlQuery q(all.route->db());
+        QVERIFY(q.exec("SELECT sql FROM sqlite_master WHERE name = 'ATSROUTE'") && q.next());
+        QString create = q.value(0).toString();
+        QVERIFY(create.contains("UNIQUE ("));
+        create.replace("UNIQUE (", "PRIMARY KEY (");
+        QVERIFY(q.exec("DROP TABLE ATSROUTE") && q.exec(create + " WITHOUT ROWID"));
+    }
     if (!declaration.isEmpty()) {
         for (MapFixture *f : {&all, &kept}) {
             QVERIFY(redeclare(f->gen->db(), "APT", "ctry", declaration));

@@ -204,20 +204,33 @@ MarkerScript waypointMarkersScript(CGlobalVar &config, const LayerStates &layers
 MarkerScript airwaysScript(CGlobalVar &config, const QString &country, const LayerStates &layers)
 {
     // The segments with a navaid in the country, each with whether the segment before it in
-    // airway order had one: a segment wholly abroad ends the line it interrupts.
+    // airway order had one: a segment wholly abroad ends the line it interrupts. The order and
+    // that flag are worked out on the row ids alone, then the kept rows read whole; a table
+    // without row ids has the whole rows carried through instead.
     const QSqlDatabase db = QSqlDatabase::database(config.dbROUTE);
+    const QString kept = QStringLiteral("(%1 OR %2)").arg(countryIs("nvc1"), countryIs("nvc2"));
+    const QString statements[] = {
+        QStringLiteral("SELECT a.*, w.keptBefore FROM (SELECT id, kept, LAG(kept) OVER (ORDER BY aaid, seqn) AS keptBefore,"
+                       " row_number() OVER (ORDER BY aaid, seqn) AS n"
+                       " FROM (SELECT rowid AS id, aaid, seqn, %1 AS kept FROM ATSROUTE)) w"
+                       " JOIN ATSROUTE a ON a.rowid = w.id WHERE w.kept ORDER BY w.n")
+            .arg(kept),
+        QStringLiteral("SELECT * FROM (SELECT *, LAG(kept) OVER (ORDER BY aaid, seqn) AS keptBefore"
+                       " FROM (SELECT *, %1 AS kept FROM ATSROUTE)) WHERE kept ORDER BY aaid, seqn")
+            .arg(kept),
+    };
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    const QString kept = QStringLiteral("(%1 OR %2)").arg(countryIs("nvc1"), countryIs("nvc2"));
-    const bool ran = q.prepare(QStringLiteral("SELECT * FROM (SELECT *, LAG(kept) OVER (ORDER BY aaid, seqn) AS keptBefore"
-                                              " FROM (SELECT *, %1 AS kept FROM ATSROUTE))"
-                                              " WHERE kept ORDER BY aaid, seqn")
-                                   .arg(kept));
-    if (ran) {
+    bool ran = false;
+    for (const QString &statement : statements) {
+        if (!q.prepare(statement))
+            continue;
         q.addBindValue(country);
         q.addBindValue(country);
+        ran = q.exec();
+        break;
     }
-    if (!ran || !q.exec()) {
+    if (!ran) {
         qDebug() << Q_FUNC_INFO << "no airways:" << q.lastError().text();
         return MarkerScript();
     }
