@@ -58,26 +58,41 @@ void addRunwayEnds(FoundAirport &airport, const QSqlQuery &runway,
 // runways of every airport whose key merely begins with this one's. The statement is the
 // catalogue's runway lookup, prepared once for all the airports of a search: preparing it
 // anew per airport took most of the time of a search that lists many airports.
-void runwaysByAirport(SqlMgr *sql, const QString &connection, QVector<FoundAirport> &airports,
-                      const std::function<CFpWaypoint *()> &newPoint)
+struct RunwayLookup
 {
-    QSqlQuery query(QSqlDatabase::database(connection, false));
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT * FROM RWY WHERE rapt = ?"))) {
-        // Reported once: every airport would fail the same way.
-        sql->showError(query);
-        return;
+    RunwayLookup(SqlMgr *sql, const QString &connection)
+        : sql(sql), query(QSqlDatabase::database(connection, false))
+    {
+        query.setForwardOnly(true);
     }
-    for (FoundAirport &airport : airports) {
+
+    void addRunways(FoundAirport &airport, const std::function<CFpWaypoint *()> &newPoint)
+    {
+        if (failed)
+            return;
+        if (!prepared) {
+            prepared = query.prepare(QStringLiteral("SELECT * FROM RWY WHERE rapt = ?"));
+            if (!prepared) {
+                // Reported once: every airport would fail the same way.
+                failed = true;
+                sql->showError(query);
+                return;
+            }
+        }
         query.addBindValue(runwayKey(airport.point));
         if (!query.exec()) {
             sql->showError(query);
-            continue;
+            return;
         }
         while (query.next())
             addRunwayEnds(airport, query, newPoint);
     }
-}
+
+    SqlMgr *sql;
+    QSqlQuery query;
+    bool prepared = false;
+    bool failed = false;
+};
 
 // Whether the database finds the runways of an airport through an index (or the row id) rather
 // than by reading the whole table; true when it cannot tell.
@@ -112,18 +127,22 @@ bool runwaysCollated(const QSqlDatabase &db)
 }
 
 // Without an index, each airport's lookup reads the whole runway table: the runways of all the
-// airports found come from one read of it instead, the database matching the rows against the
+// airports found then come from one read of it, the database matching the rows against the
 // list of keys as it would match each key, and giving them in the order it reads the table,
-// which is the order each airport's own lookup gives. False, with no runway kept, when the
-// one read does not apply: an index serves the lookup (the per-airport order is then the
-// index's), the table declares a collation, the statement cannot run, or a row comes back
+// which is the order each airport's own lookup gives. It does not apply where an index serves
+// the lookup (the per-airport order is then the index's) or the table declares a collation.
+bool oneReadApplies(const QString &connection)
+{
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    return !runwaysIndexed(db) && !runwaysCollated(db);
+}
+
+// The one read; false, with no runway kept, when the statement cannot run or a row comes back
 // whose key is not one of the keys as written (the database compared them as numbers).
 bool runwaysInOneRead(const QString &connection, QVector<FoundAirport> &airports,
                       const std::function<CFpWaypoint *()> &newPoint)
 {
     const QSqlDatabase db = QSqlDatabase::database(connection, false);
-    if (runwaysIndexed(db) || runwaysCollated(db))
-        return false;
     QHash<QString, QVector<int>> byKey;
     QJsonArray keys;
     for (int i = 0; i < airports.size(); ++i) {
@@ -172,15 +191,26 @@ QList<NavSearchResult> searchNavData(const NavSearchSources &sources, const QStr
         point->altitude = dockAltitude;
     };
 
+    // Looked up airport by airport, the runways are read while the airports are: the open
+    // airport statement keeps one read of the database for every lookup, where each lookup on
+    // its own would start and end its own.
     QVector<FoundAirport> airports;
+    RunwayLookup lookup(sql, sources.genConnection);
+    enum { Undecided, ByAirport, OneRead } runwayRead = Undecided;
     forEachRow(sql, &SqlMgr::selectAPT, sources.genConnection, text, exact, [&](const QSqlQuery &apt) {
         CFpWaypoint *airport = newPoint();
         airport->loadAirport(apt);
         withDock(airport);
         airports.append(FoundAirport{airport, {}});
+        if (runwayRead == Undecided)
+            runwayRead = oneReadApplies(sources.genConnection) ? OneRead : ByAirport;
+        if (runwayRead == ByAirport)
+            lookup.addRunways(airports.last(), newPoint);
     });
-    if (!airports.isEmpty() && !runwaysInOneRead(sources.genConnection, airports, newPoint))
-        runwaysByAirport(sql, sources.genConnection, airports, newPoint);
+    if (runwayRead == OneRead && !runwaysInOneRead(sources.genConnection, airports, newPoint)) {
+        for (FoundAirport &airport : airports)
+            lookup.addRunways(airport, newPoint);
+    }
     for (const FoundAirport &airport : airports) {
         const int airportIndex = results.size();
         results.append({NavSearchKind::Airport, airport.point, -1});
