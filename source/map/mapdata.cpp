@@ -59,23 +59,6 @@ QString countryIs(const char *column)
     return QStringLiteral("IFNULL(CAST(%1 AS TEXT), '') = ?").arg(QLatin1String(column));
 }
 
-// The whole rows of a table whose country column holds the country, in the order the table is
-// read, with `also` (an extra condition, or nullptr) as well. The query is left before the
-// first row; false when the statement failed.
-bool selectInCountry(QSqlQuery &q, const char *table, const char *countryColumn, const char *also,
-                     const QString &country)
-{
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE ").arg(QLatin1String(table));
-    if (also)
-        sql += QLatin1String(also) + QStringLiteral(" AND ");
-    sql += countryIs(countryColumn);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return false;
-    q.addBindValue(country);
-    return q.exec();
-}
-
 // Whether a table holds any row (with `also`): a kind whose table is empty is skipped, one whose
 // rows all lie abroad still sends its closing calls.
 bool hasRow(const QSqlDatabase &db, const char *table, const char *also)
@@ -85,6 +68,32 @@ bool hasRow(const QSqlDatabase &db, const char *table, const char *also)
     if (also)
         sql += QStringLiteral(" WHERE ") + QLatin1String(also);
     return q.exec(sql + QStringLiteral(" LIMIT 1")) && q.next();
+}
+
+// Asks a table for its whole rows of the map's country, with `also` (an extra condition, or
+// nullptr) as well, in the order the table is read. *row tells whether the query stands on a
+// first row. False when the kind is skipped: the statement failed (reported through reporter,
+// when there is one) or the table holds no row at all.
+bool countryRows(QSqlQuery &q, const QSqlDatabase &db, const char *table, const char *also, SqlMgr *reporter,
+                 bool *row)
+{
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE ").arg(QLatin1String(table));
+    if (also)
+        sql += QLatin1String(also) + QStringLiteral(" AND ");
+    sql += countryIs("ctry");
+    q.setForwardOnly(true);
+    bool ran = q.prepare(sql);
+    if (ran) {
+        q.addBindValue(kMapCountry);
+        ran = q.exec();
+    }
+    if (!ran) {
+        if (reporter)
+            reporter->showError(q);
+        return false;
+    }
+    *row = q.next();
+    return *row || hasRow(db, table, also);
 }
 
 } // namespace
@@ -99,12 +108,8 @@ MarkerScript airportMarkersScript(CGlobalVar &config, const LayerStates &layers)
 {
     const QSqlDatabase db = QSqlDatabase::database(config.dbGEN);
     QSqlQuery q(db);
-    if (!selectInCountry(q, "APT", "ctry", nullptr, kMapCountry)) {
-        config.sqlMgr->showError(q);
-        return MarkerScript();
-    }
-    bool row = q.next();
-    if (!row && !hasRow(db, "APT", nullptr))
+    bool row = false;
+    if (!countryRows(q, db, "APT", nullptr, config.sqlMgr, &row))
         return MarkerScript();
 
     QStringList commands;
@@ -133,12 +138,8 @@ MarkerScript navaidMarkersScript(CGlobalVar &config, const LayerStates &layers)
 {
     const QSqlDatabase db = QSqlDatabase::database(config.dbGEN);
     QSqlQuery q(db);
-    if (!selectInCountry(q, "NAV", "ctry", nullptr, kMapCountry)) {
-        config.sqlMgr->showError(q);
-        return MarkerScript();
-    }
-    bool row = q.next();
-    if (!row && !hasRow(db, "NAV", nullptr))
+    bool row = false;
+    if (!countryRows(q, db, "NAV", nullptr, config.sqlMgr, &row))
         return MarkerScript();
 
     QStringList commands;
@@ -172,10 +173,8 @@ MarkerScript waypointMarkersScript(CGlobalVar &config, const LayerStates &layers
 {
     const QSqlDatabase db = QSqlDatabase::database(config.dbWPT);
     QSqlQuery q(db);
-    if (!selectInCountry(q, "WPT", "ctry", "wloc = 78", kMapCountry))
-        return MarkerScript();
-    bool row = q.next();
-    if (!row && !hasRow(db, "WPT", "wloc = 78"))
+    bool row = false;
+    if (!countryRows(q, db, "WPT", "wloc = 78", nullptr, &row))
         return MarkerScript();
 
     QStringList commands;
