@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTreeWidget>
@@ -30,6 +31,10 @@ void forEachRow(SqlMgr *sql, Lookup lookup, const QString &connection, const QSt
         onRow(q);
     } while (q.next());
 }
+
+// A runway lookup by airport key, and the same for a list of keys (a JSON array).
+const char *const runwaysOfOneAirport = "SELECT * FROM RWY WHERE rapt = ?";
+const char *const runwaysOfAllAirports = "SELECT * FROM RWY WHERE rapt IN (SELECT value FROM json_each(?))";
 
 // An airport found, with its runway ends (high end then low end per runway row) once read.
 struct FoundAirport
@@ -71,7 +76,7 @@ struct RunwayLookup
         if (failed)
             return;
         if (!prepared) {
-            prepared = query.prepare(QStringLiteral("SELECT * FROM RWY WHERE rapt = ?"));
+            prepared = query.prepare(QLatin1String(runwaysOfOneAirport));
             if (!prepared) {
                 // Reported once: every airport would fail the same way.
                 failed = true;
@@ -94,24 +99,24 @@ struct RunwayLookup
     bool failed = false;
 };
 
-// Whether the database finds the runways of an airport through an index (or the row id) rather
-// than by reading the whole table; true when it cannot tell.
-bool runwaysIndexed(const QSqlDatabase &db)
+// How the database means to read the runway table for a statement: the step of its plan that
+// reads it ("SCAN RWY", "SEARCH RWY USING INDEX ... (rapt=?)"); empty when it cannot tell.
+QString runwayAccess(const QSqlDatabase &db, const char *statement)
 {
+    static const QRegularExpression step(QStringLiteral("^(SCAN|SEARCH)( TABLE)? RWY\\b"));
     QSqlQuery plan(db);
     plan.setForwardOnly(true);
-    if (!plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM RWY WHERE rapt = ?")))
-        return true;
+    if (!plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + QLatin1String(statement)))
+        return QString();
     plan.addBindValue(QString(""));
     if (!plan.exec())
-        return true;
-    bool read = false;
+        return QString();
     while (plan.next()) {
-        read = true;
-        if (plan.value(3).toString().startsWith(QLatin1String("SEARCH")))
-            return true;
+        const QString detail = plan.value(3).toString();
+        if (step.match(detail).hasMatch())
+            return detail;
     }
-    return !read;
+    return QString();
 }
 
 // Whether the runway table is declared with a collation: its keys may then match keys written
@@ -126,15 +131,17 @@ bool runwaysCollated(const QSqlDatabase &db)
     return schema.value(0).toString().contains(QLatin1String("COLLATE"), Qt::CaseInsensitive);
 }
 
-// Without an index, each airport's lookup reads the whole runway table: the runways of all the
-// airports found then come from one read of it, the database matching the rows against the
-// list of keys as it would match each key, and giving them in the order it reads the table,
-// which is the order each airport's own lookup gives. It does not apply where an index serves
-// the lookup (the per-airport order is then the index's) or the table declares a collation.
+// Without an index, each airport's lookup reads the whole runway table; with one, each lookup
+// is a statement of its own. The runways of all the airports found then come from one
+// statement, the database matching the rows against the list of keys as it would match each
+// key. When it reads the table the same way for both (a scan of the table, or the same index
+// searched by key), each key's rows come in the order its own lookup gives them. It does not
+// apply when the two would read the table differently, or the table declares a collation.
 bool oneReadApplies(const QString &connection)
 {
     const QSqlDatabase db = QSqlDatabase::database(connection, false);
-    return !runwaysIndexed(db) && !runwaysCollated(db);
+    const QString each = runwayAccess(db, runwaysOfOneAirport);
+    return !each.isEmpty() && each == runwayAccess(db, runwaysOfAllAirports) && !runwaysCollated(db);
 }
 
 // The one read; false, with no runway kept, when the statement cannot run or a row comes back
@@ -157,7 +164,7 @@ bool runwaysInOneRead(const QString &connection, QVector<FoundAirport> &airports
     }
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT * FROM RWY WHERE rapt IN (SELECT value FROM json_each(?))")))
+    if (!query.prepare(QLatin1String(runwaysOfAllAirports)))
         return false;
     query.addBindValue(QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact)));
     if (!query.exec())
@@ -193,7 +200,8 @@ QList<NavSearchResult> searchNavData(const NavSearchSources &sources, const QStr
 
     // Looked up airport by airport, the runways are read while the airports are: the open
     // airport statement keeps one read of the database for every lookup, where each lookup on
-    // its own would start and end its own.
+    // its own would start and end its own. How to read them is settled at the second airport:
+    // a single airport has its own lookup, which costs no more than one read.
     QVector<FoundAirport> airports;
     RunwayLookup lookup(sql, sources.genConnection);
     enum { Undecided, ByAirport, OneRead } runwayRead = Undecided;
@@ -202,12 +210,15 @@ QList<NavSearchResult> searchNavData(const NavSearchSources &sources, const QStr
         airport->loadAirport(apt);
         withDock(airport);
         airports.append(FoundAirport{airport, {}});
-        if (runwayRead == Undecided)
+        if (airports.size() == 2) {
             runwayRead = oneReadApplies(sources.genConnection) ? OneRead : ByAirport;
+            if (runwayRead == ByAirport)
+                lookup.addRunways(airports.first(), newPoint);
+        }
         if (runwayRead == ByAirport)
             lookup.addRunways(airports.last(), newPoint);
     });
-    if (runwayRead == OneRead && !runwaysInOneRead(sources.genConnection, airports, newPoint)) {
+    if (runwayRead == Undecided || (runwayRead == OneRead && !runwaysInOneRead(sources.genConnection, airports, newPoint))) {
         for (FoundAirport &airport : airports)
             lookup.addRunways(airport, newPoint);
     }
