@@ -189,6 +189,8 @@ private slots:
     void icons();
     void runwaysOfEveryTableShape_data();
     void runwaysOfEveryTableShape();
+    void missingRunwayTableIsReportedOnce_data();
+    void missingRunwayTableIsReportedOnce();
 
 private:
     QList<NavSearchResult> run(const QString &text, bool exact, int speed = 0, int altitude = 0,
@@ -593,6 +595,55 @@ void TestSearch::runwaysOfEveryTableShape()
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
     QVERIFY(sawRunways);
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+}
+
+void TestSearch::missingRunwayTableIsReportedOnce_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("one airport") << "LFPO" << "A LFPO";
+    QTest::newRow("two airports") << "PARIS" << "A LFPG,A LFPO";
+}
+
+void TestSearch::missingRunwayTableIsReportedOnce()
+{
+    // A GEN database without its runway table: the airports are listed without runways and the
+    // failed lookup is reported once, however many airports were found.
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(FixtureDb::create(dir.filePath("GEN.db"), FixtureDb::GEN));
+    const QString name = QStringLiteral("tst_search_norwy_GEN");
+    FixtureConnection gen(dir.filePath("GEN.db"), name);
+    QVERIFY(gen.isOpen());
+    QSqlQuery q(gen.db());
+    QVERIFY(q.exec("DROP TABLE RWY"));
+    int seed = 1;
+    for (const Airport &a : airports) {
+        QVariantMap row = FixtureDb::distinctRow("APT", seed++);
+        row["ukey"] = a.ukey;
+        row["iden"] = a.iden;
+        row["name"] = a.name;
+        QVERIFY(FixtureDb::insertRow(gen.db(), "APT", row));
+    }
+    NavSearchSources sources;
+    sources.sql = &m_sql;
+    sources.genConnection = name;
+    sources.wptConnection = wptConn;
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
+    const QList<NavSearchResult> results = searchNavData(sources, text, false, 0, 0, [this] {
+        m_points.push_back(std::make_unique<CFpWaypoint>());
+        return m_points.back().get();
+    });
+    QStringList found;
+    for (const QString &line : describe(results).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (line.startsWith("A ") || line.startsWith("R "))
+            found << line;
+    QCOMPARE(found.join(QLatin1Char(',')), expected);
+    QCOMPARE(dialogs.seenCount(), 1);
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
 }
 
