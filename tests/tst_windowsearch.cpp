@@ -126,6 +126,9 @@ void TestWindowSearch::init()
     nav["ukey"] = "PGSFR";
     nav["iden"] = "PGS";
     nav["name"] = "PONTOISE";
+    // A place of its own: the plan takes only points whose position names one.
+    nav["nlat"] = 176400.0;
+    nav["nlon"] = 7400.0;
     QVERIFY(FixtureDb::insertRow(gen.db(), "NAV", nav));
     QVariantMap way = FixtureDb::distinctRow("WPT", seed++);
     way["ukey"] = "W1";
@@ -239,6 +242,8 @@ void TestWindowSearch::repeatedSearchesKeepMemoryFlat()
         for (int i = 0; i < 3000; ++i) {
             QVariantMap row = FixtureDb::distinctRow("WPT", 100 + i);
             row["ukey"] = row["iden"] = QStringLiteral("MANY%1").arg(i);
+            row["wlat"] = 170000.0 + i;
+            row["wlon"] = 8000.0;
             QVERIFY(FixtureDb::insertRow(wpt.db(), "WPT", row));
         }
         QVERIFY(wpt.db().commit());

@@ -1246,6 +1246,10 @@ Make sure it is running.</translation>
         <source>Trace : bloc de navigation d&apos;Arvandel perdu, nouvel essai chaque seconde.</source>
         <translation>Trace: Arvandel&apos;s navigation block is lost, trying again every second.</translation>
     </message>
+    <message>
+        <source>Position non valable, point(s) non ajouté(s) au plan de vol : %1</source>
+        <translation>Position not valid, point(s) not added to the flight plan: %1</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

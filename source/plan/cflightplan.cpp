@@ -49,9 +49,16 @@ CFpWaypoint *CFlightPlan::newPoint()
     return p;
 }
 
-void CFlightPlan::insertPoint(CFpWaypoint *point, int index)
+bool CFlightPlan::insertPoint(CFpWaypoint *point, int index)
 {
+    if (!point || !point->hasPlace()) {
+        if (point)
+            qWarning() << Q_FUNC_INFO << "no valid position, not added:" << point->shownName() << point->latitude
+                       << point->longitude;
+        return false;
+    }
     m_points.insert(qBound(0, index, m_points.size()), point);
+    return true;
 }
 
 void CFlightPlan::removePoint(int row)
@@ -132,6 +139,11 @@ void CFlightPlan::buildFplText()
 
 bool CFlightPlan::saveFpl(const QString &fileName)
 {
+    const QStringList unplaced = unplacedPointNames(m_points);
+    if (!unplaced.isEmpty()) {
+        qWarning() << Q_FUNC_INFO << fileName << "not written: no valid position for" << unplaced;
+        return false;
+    }
     // A plan read with the highest version keeps it rather than overflow.
     if (m_version < std::numeric_limits<int>::max())
         ++m_version;
@@ -192,26 +204,51 @@ CFpWaypoint CFlightPlan::startPosition(const QString &airportKey)
         m_start.clear();
         if (q.lastError().isValid())
             return m_start;
-        QSqlQuery apt = m_settings->airport(airportKey);
-        if (apt.first()) {
-            m_start.latitude = apt.value(AptCol::alat).toDouble();
-            m_start.longitude = apt.value(AptCol::alon).toDouble();
-            m_start.elevation = truncToInt(apt.value(AptCol::aele).toDouble());
-        }
+        startAtAirport(airportKey);
         return m_start;
     }
     int best = 0;
+    bool passedOver = false;
     do {
         const int length = q.value(RwyCol::rlen).toInt();
         if (length > best) {
+            const double lat = q.value(RwyCol::rhla).toDouble();
+            const double lon = q.value(RwyCol::rhlo).toDouble();
+            const double heading = q.value(RwyCol::rhhd).toDouble();
+            if (!isPlacePositionArcsec(lat, lon) || !std::isfinite(heading)) {
+                qWarning() << Q_FUNC_INFO << "runway" << q.value(RwyCol::rhid).toString() << "of" << airportKey
+                           << "passed over: no valid position or heading";
+                passedOver = true;
+                continue;
+            }
             best = length;
-            m_start.latitude = q.value(RwyCol::rhla).toDouble();
-            m_start.longitude = q.value(RwyCol::rhlo).toDouble();
+            m_start.latitude = lat;
+            m_start.longitude = lon;
             m_start.elevation = truncToInt(q.value(RwyCol::rhht).toDouble());
-            m_start.heading = q.value(RwyCol::rhhd).toDouble();
+            m_start.heading = heading;
         }
     } while (q.next());
+    if (best == 0 && passedOver) {
+        m_start.clear();
+        startAtAirport(airportKey);
+    }
     return m_start;
+}
+
+void CFlightPlan::startAtAirport(const QString &airportKey)
+{
+    QSqlQuery apt = m_settings->airport(airportKey);
+    if (!apt.first())
+        return;
+    const double lat = apt.value(AptCol::alat).toDouble();
+    const double lon = apt.value(AptCol::alon).toDouble();
+    if (!isPlacePositionArcsec(lat, lon)) {
+        qWarning() << Q_FUNC_INFO << "airport" << airportKey << "has no valid position: no start";
+        return;
+    }
+    m_start.latitude = lat;
+    m_start.longitude = lon;
+    m_start.elevation = truncToInt(apt.value(AptCol::aele).toDouble());
 }
 
 void CFlightPlan::buildSitText()
@@ -229,6 +266,10 @@ void CFlightPlan::buildSitText()
 bool CFlightPlan::saveSit(const QString &fileName)
 {
     buildSitText();
+    if (!m_start.hasPlace() || !std::isfinite(m_start.heading)) {
+        qWarning() << Q_FUNC_INFO << fileName << "not written: the start has no valid position or heading";
+        return false;
+    }
     const QString path = simulatorFile(QStringLiteral("Saved Simulations"), fileName);
     return !path.isEmpty() && writeTextPieces(path, m_lines);
 }

@@ -27,7 +27,9 @@ public:
     CFlightPlan &operator=(const CFlightPlan &) = delete;
 
     CFpWaypoint *newPoint();
-    void insertPoint(CFpWaypoint *point, int index);
+    // False, with a warning naming the point, for a point without a place (hasPlace):
+    // it would spread nan through every leg, the grid, the page and the saved files.
+    bool insertPoint(CFpWaypoint *point, int index);
     void removePoint(int row);
     void moveUp(int row);
     void moveDown(int row);
@@ -38,14 +40,18 @@ public:
     // Empties the found list and releases every point that the plan does not hold.
     void clearFound();
 
-    // Start situation.
+    // Start situation. A runway end without a place or heading is passed over (the
+    // airport's own position serves when every runway is so); an airport without a
+    // place leaves the start cleared.
     CFpWaypoint startPosition(const QString &airportKey);
     void buildSitText();
+    // False without writing when the start has no place or heading.
     bool saveSit(const QString &fileName);
 
     // Flight-plan file.
     void buildFplText();
     QString loadFpl();
+    // False without writing when a point has no place.
     bool saveFpl(const QString &fileName);
     // Appends the points of a flight-plan file; false when it cannot be opened.
     bool readFplFile(const QString &path);
@@ -74,6 +80,8 @@ public:
 
 private:
     bool startIsUnset() const;
+    // The airport's own position as the start, when it names a place.
+    void startAtAirport(const QString &airportKey);
     // fileName inside the simulator's folder; empty when it would be anything else.
     QString simulatorFile(const QString &folder, const QString &fileName) const;
 

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QTextCodec>
 
+#include <cmath>
+
 #include "cflightplan.h"
 #include "geo.h"
 #include "planfiles.h"
@@ -14,6 +16,11 @@
 
 QString startMarkerScript(double latD, double lonD, const QString &aircraftType, double headingDeg)
 {
+    // A nan or inf would be a script error in the page, a position out of range no place.
+    if (!isPlacePositionArcsec(latD * 3600, lonD * 3600) || !std::isfinite(headingDeg)) {
+        qWarning() << Q_FUNC_INFO << "no start marker: no valid position or heading" << latD << lonD << headingDeg;
+        return QString();
+    }
     return QStringLiteral("addSitMarker(new google.maps.LatLng(") + QString::number(latD, 'f', 8)
            + QLatin1Char(',') + QString::number(foldLongitudeArcsec(lonD * 3600) / 3600, 'f', 8) + QStringLiteral("),")
            + jsString(aircraftType) + QStringLiteral(", ") + QString::number(headingDeg, 'g', 6)

@@ -3,7 +3,8 @@
 
 #include <QString>
 
-// The page script that places the start marker at latD, lonD (degrees).
+// The page script that places the start marker at latD, lonD (degrees); empty when
+// the position names no place or the heading is no number.
 QString startMarkerScript(double latD, double lonD, const QString &aircraftType, double headingDeg);
 
 // The start-situation file named after the plan's first point.

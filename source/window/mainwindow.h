@@ -2,6 +2,7 @@
 #define MAINWINDOW_H
 
 #include <QList>
+#include <QStringList>
 #include <QMainWindow>
 #include <QString>
 #include <QVariant>
@@ -158,7 +159,10 @@ private:
     // The altitude rule: row's altitude text for that point and each following one but the last.
     bool carryAltitudeDown(int row);
     void redrawPlan();
-    void insertPickedPoint(CFpWaypoint *point);
+    // The one box that names the points refused for a position that names no place.
+    void warnUnplacedPoints(const QStringList &names);
+    // False (and the box) when the plan refuses the point.
+    bool insertPickedPoint(CFpWaypoint *point);
     void addProcedureToPlan(QTreeWidget *tree, bool star);
     void resetSidStarTitles();
     void createProcedure(bool star);

@@ -14,6 +14,7 @@
 #include "cflightplan.h"
 #include "cfpwaypoint.h"
 #include "cnavglobalvar.h"
+#include "geo.h"
 #include "mapdata.h"
 #include "maplayers.h"
 #include "mapview.h"
@@ -177,6 +178,10 @@ void MainWindow::doMoveSIT(double latD, double lonD)
     CFlightPlan *plan = m_settings->m_flightPlan;
     if (!plan)
         return;
+    if (!isPlacePositionArcsec(latD * 3600.0, lonD * 3600.0)) {
+        qWarning() << Q_FUNC_INFO << "start not moved: no valid position" << latD << lonD;
+        return;
+    }
     plan->m_start.latitude = latD * 3600.0;
     plan->m_start.longitude = storedLongitudeArcsec(lonD);
 }
