@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QObject>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -92,6 +93,9 @@ public:
 
     // Error lines of the current import; emptied when an import starts.
     QStringList errors;
+    // Tables ("APT", "NAV", "WPT", ...) in which a record of any file imported by this
+    // object took effect: what the map must load again.
+    QSet<QString> changedTables;
     // Root of the last import, whose sqlMgr reports failed statements; not owned.
     CGlobalVar *settings;
 

@@ -105,6 +105,7 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
         const QString line = CsvRecord::decodeLine(file.readLine(), fileEncoding);
         QStringList fields = CsvRecord::splitLine(line);
         const CsvRecord::Parsed parsed = CsvRecord::parse(fields);
+        const int appliedBefore = appliedRecords;
 
         switch (parsed.status) {
         case CsvRecord::Parsed::Osm:
@@ -188,6 +189,8 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
             }
             break;
         }
+        if (appliedRecords > appliedBefore && parsed.table)
+            changedTables.insert(parsed.table->name);
         if (stoppedAt) {
             reportStop();
             return false;

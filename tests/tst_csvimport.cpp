@@ -22,6 +22,7 @@ struct ImportRun
     QList<ModalDialogHelper::Seen> seen;
     QStringList problems;
     QStringList errors;
+    QSet<QString> changedTables;
 };
 
 ImportRun importText(CsvImportFixture &f, const QByteArray &text, const QStringList &boxes,
@@ -40,6 +41,7 @@ ImportRun importText(CsvImportFixture &f, const QByteArray &text, const QStringL
     run.seen = dialogs.seen();
     run.problems = dialogs.problems();
     run.errors = io.errors;
+    run.changedTables = io.changedTables;
     return run;
 }
 
@@ -91,6 +93,8 @@ private slots:
     void osm_data();
     void osm();
     void osmDeletionFailuresAreReported();
+    void changedTablesAreThoseChanged_data();
+    void changedTablesAreThoseChanged();
     void importFilesCancelled();
     void importFilesImportsChosenFile();
 };
@@ -557,6 +561,37 @@ void TestCsvImport::osmDeletionFailuresAreReported()
     QVERIFY(!run.result);
 }
 
+void TestCsvImport::changedTablesAreThoseChanged_data()
+{
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("changed"); // sorted, joined by ","
+    const QString done = QStringLiteral("Importation");
+    const QString failed = QStringLiteral("Erreur SQL");
+    QTest::newRow("navaid added") << QStringList{CsvLines::nav("K1")} << done << "NAV";
+    QTest::newRow("deletion") << QStringList{"WPT;WPT;-;ukey;W1"} << done << "WPT";
+    QTest::newRow("two kinds") << QStringList{"RTE;ATSROUTE;-;akey;A1", CsvLines::nav("K1")} << done
+                               << "ATSROUTE,NAV";
+    QTest::newRow("unknown table") << QStringList{"GEN;NOSUCH;+;x"} << failed << "";
+    QTest::newRow("record too short") << QStringList{"GEN;NAV;+;x"} << failed << "";
+    QTest::newRow("one applied, one refused") << QStringList{"GEN;NAV;+;x", "WPT;WPT;-;ukey;W1"} << failed << "WPT";
+}
+
+// What the window loads again after an import: the tables in which a record took effect.
+void TestCsvImport::changedTablesAreThoseChanged()
+{
+    QFETCH(QStringList, records);
+    QFETCH(QString, box);
+    QFETCH(QString, changed);
+    CsvImportFixture f;
+    QVERIFY(f.isValid());
+    const ImportRun run = importText(f, lines(records), {box});
+    QVERIFY2(run.problems.isEmpty(), qPrintable(run.problems.join('\n')));
+    QStringList tables = run.changedTables.values();
+    tables.sort();
+    QCOMPARE(tables.join(','), changed);
+}
+
 void TestCsvImport::importFilesCancelled()
 {
     CsvImportFixture f;
@@ -583,6 +618,7 @@ void TestCsvImport::importFilesImportsChosenFile()
     QCOMPARE(dialogs.seenCount(), 2);
     QCOMPARE(dialogs.seen().at(1).text, QStringLiteral("Importation terminée\n %1").arg(f.path("chosen.CSV")));
     QCOMPARE(f.rows(FixtureDb::GEN, "SELECT ukey FROM NAV"), QStringList{"K1"});
+    QCOMPARE(io.changedTables, QSet<QString>{"NAV"});
 }
 
 QTEST_MAIN(TestCsvImport)

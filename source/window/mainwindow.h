@@ -4,6 +4,7 @@
 #include <QList>
 #include <QStringList>
 #include <QMainWindow>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -138,6 +139,11 @@ private:
     struct MarkerDeletion;
     void deleteMarkerRow(const QString &title, const MarkerDeletion &kind);
     bool deletionAgreed(int answer, const QString &key, const QString &exportTitle);
+
+    // Sends the markers of the tables named ("APT", "NAV", "WPT", "ATSROUTE") as they stand.
+    void sendMarkers(const QSet<QString> &tables);
+    // After an import: the page's markers of the changed tables go, and the tables' are sent.
+    void reloadMarkers(const QSet<QString> &tables);
 
     void findSimulatorDirectory();
     void findWorkDirectory();

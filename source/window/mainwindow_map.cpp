@@ -218,35 +218,63 @@ void MainWindow::on_dockWStar_visibilityChanged(bool visible)
 
 void MainWindow::readDataFromDB()
 {
+    sendMarkers({QStringLiteral("APT"), QStringLiteral("NAV"), QStringLiteral("WPT"), QStringLiteral("ATSROUTE")});
+}
+
+void MainWindow::reloadMarkers(const QSet<QString> &tables)
+{
+    // The page's markers of a changed table go first: a row the import removed would keep
+    // its marker, and the markers sent again would stand twice.
+    if (tables.contains(QStringLiteral("APT")))
+        runJavaScript(QStringLiteral("clearMarkerKind('apt')"));
+    if (tables.contains(QStringLiteral("NAV")))
+        runJavaScript(QStringLiteral("clearMarkerKind('nav')"));
+    if (tables.contains(QStringLiteral("WPT")))
+        runJavaScript(QStringLiteral("clearMarkerKind('wpt')"));
+    if (tables.contains(QStringLiteral("ATSROUTE")))
+        runJavaScript(QStringLiteral("clearATS()"));
+    sendMarkers(tables);
+}
+
+void MainWindow::sendMarkers(const QSet<QString> &tables)
+{
     LayerStates layers;
     for (int i = 0; i < layerCount; ++i)
         layers.set(static_cast<MapLayer>(i), m_layerActions[i]->isChecked());
 
-    const MarkerScript airports = airportMarkersScript(*m_settings, layers);
-    if (airports.loaded) {
-        qDebug() << "Airport" << airports.count;
-        ui->debugText->append(tr("Airport: %1 éléments chargés").arg(airports.count));
-        runJavaScript(airports.script);
+    if (tables.contains(QStringLiteral("APT"))) {
+        const MarkerScript airports = airportMarkersScript(*m_settings, layers);
+        if (airports.loaded) {
+            qDebug() << "Airport" << airports.count;
+            ui->debugText->append(tr("Airport: %1 éléments chargés").arg(airports.count));
+            runJavaScript(airports.script);
+        }
     }
 
-    const MarkerScript navaids = navaidMarkersScript(*m_settings, layers);
-    if (navaids.loaded) {
-        ui->debugText->append(tr("Navaid: %1 éléments chargés").arg(navaids.count));
-        qDebug() << "Navaid" << navaids.count;
-        runJavaScript(navaids.script);
+    if (tables.contains(QStringLiteral("NAV"))) {
+        const MarkerScript navaids = navaidMarkersScript(*m_settings, layers);
+        if (navaids.loaded) {
+            ui->debugText->append(tr("Navaid: %1 éléments chargés").arg(navaids.count));
+            qDebug() << "Navaid" << navaids.count;
+            runJavaScript(navaids.script);
+        }
     }
 
-    const MarkerScript waypoints = waypointMarkersScript(*m_settings, layers);
-    if (waypoints.loaded) {
-        qDebug().noquote() << QStringLiteral("Waypoint: %1 éléments chargés").arg(waypoints.count);
-        ui->debugText->append(tr("Waypoint: %1 élément chargés").arg(waypoints.count));
-        runJavaScript(waypoints.script);
+    if (tables.contains(QStringLiteral("WPT"))) {
+        const MarkerScript waypoints = waypointMarkersScript(*m_settings, layers);
+        if (waypoints.loaded) {
+            qDebug().noquote() << QStringLiteral("Waypoint: %1 éléments chargés").arg(waypoints.count);
+            ui->debugText->append(tr("Waypoint: %1 élément chargés").arg(waypoints.count));
+            runJavaScript(waypoints.script);
+        }
     }
 
-    const MarkerScript airways = airwaysScript(*m_settings, m_settings->m_route, layers);
-    if (airways.loaded) {
-        qDebug() << "ATS" << airways.count;
-        ui->debugText->append(tr("ATS: %1 élément chargés").arg(airways.count));
-        runJavaScript(airways.script);
+    if (tables.contains(QStringLiteral("ATSROUTE"))) {
+        const MarkerScript airways = airwaysScript(*m_settings, m_settings->m_route, layers);
+        if (airways.loaded) {
+            qDebug() << "ATS" << airways.count;
+            ui->debugText->append(tr("ATS: %1 élément chargés").arg(airways.count));
+            runJavaScript(airways.script);
+        }
     }
 }
