@@ -8,7 +8,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <cmath>
 
 #include "cdialoglatlon.h"
 #include "cnavglobalvar.h"
@@ -54,8 +53,7 @@ bool editorPositionValid(const QString &latArcsec, const QString &lonArcsec)
     bool lonIsNumber = false;
     const double lat = latArcsec.toDouble(&latIsNumber);
     const double lon = lonArcsec.toDouble(&lonIsNumber);
-    return latIsNumber && lonIsNumber && std::isfinite(lat) && std::isfinite(lon)
-        && std::fabs(lat) <= kArcsecPerHalfTurn / 2 && lon >= -kArcsecPerHalfTurn && lon <= kArcsecPerTurn;
+    return latIsNumber && lonIsNumber && isPlacePositionArcsec(lat, lon);
 }
 
 bool writeAdditionRecord(const QString &name, const QString &recordPrefix, const QStringList &values)
