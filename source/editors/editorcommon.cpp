@@ -8,7 +8,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-
 #include "cdialoglatlon.h"
 #include "cnavglobalvar.h"
 #include "exportrecord.h"
