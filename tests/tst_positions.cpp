@@ -62,6 +62,7 @@ class TestPositions : public QObject
 private slots:
     void everyEntryPath_data();
     void everyEntryPath();
+    void refusedIntoAnEmptyPlan();
     void startFromThePage_data();
     void startFromThePage();
 };
@@ -229,6 +230,37 @@ void TestPositions::everyEntryPath()
     QVERIFY(rows.next());
     QCOMPARE(rows.value(0).toInt(), expected.size());
     QCOMPARE(rows.value(1).toInt(), expected.size());
+}
+
+// Refused as the plan's first point: no start, no start marker, the plan commands stay off.
+void TestPositions::refusedIntoAnEmptyPlan()
+{
+    PlanWindow w;
+    QVERIFY(w.ready());
+    QVERIFY(insert(w.db(FixtureDb::GEN), "APT", {{"ukey", "BADAK"}, {"iden", "BADA"}, {"name", "BADA NAME"},
+                                                 {"ctry", "FR"}, {"alat", 175464.0}, {"alon", "inf"}}));
+    w.takeCalls();
+    w.dialogs.answerMessageBox(QMessageBox::Ok, refusedText + QStringLiteral("BADA"));
+    w.window->sAddAptToFp(QStringLiteral("BADAK"));
+    QCOMPARE(w.dialogs.seenCount(), 1);
+    QCOMPARE(w.plan->m_points.size(), 0);
+    QCOMPARE(w.takeCalls(), QStringList());
+    QCOMPARE(w.plan->m_start.latitude, 0.0);
+
+    CFpWaypoint *found = w.plan->newPoint();
+    found->ident = found->name = QStringLiteral("FOUND");
+    found->latitude = std::nan("");
+    w.plan->m_found << found;
+    QTreeWidget *tree = w.child<QTreeWidget>("treeWFound");
+    auto *item = new QTreeWidgetItem(tree);
+    item->setText(5, QStringLiteral("0"));
+    w.dialogs.answerMessageBox(QMessageBox::Ok, refusedText + QStringLiteral("FOUND"));
+    emit tree->itemDoubleClicked(item, 0);
+    QCOMPARE(w.dialogs.seenCount(), 2);
+    QCOMPARE(w.plan->m_points.size(), 0);
+    QCOMPARE(w.planActions(), QList<bool>({false, false, false, false, false}));
+    QCOMPARE(w.takeCalls(), QStringList());
+    QVERIFY2(w.dialogs.problems().isEmpty(), qPrintable(w.dialogs.problems().join('\n')));
 }
 
 void TestPositions::startFromThePage_data()
