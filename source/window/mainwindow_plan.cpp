@@ -12,8 +12,6 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include <cmath>
-
 #include "cflightplan.h"
 #include "cfpwaypoint.h"
 #include "cnavglobalvar.h"
