@@ -405,13 +405,19 @@ void TestMapScripts::storedLongitude()
 void TestMapScripts::runways()
 {
     MapFixture f;
-    auto runway = [&](const QString &apt, const QString &id, double lat1, double lon1, double lat2, double lon2) {
+    auto runway = [&](const QString &apt, const QString &id, const QVariant &lat1, const QVariant &lon1,
+                      const QVariant &lat2, const QVariant &lon2) {
         return FixtureDb::insertRow(f.gen->db(), "RWY", {{"rapt", apt}, {"rhid", id}, {"rhla", lat1}, {"rhlo", lon1},
                                                          {"rlla", lat2}, {"rllo", lon2}});
     };
     QVERIFY(runway("LFPO", "06", 175000.0, 1294200.0, 175100.0, 8000.0));
     QVERIFY(runway("LFPO", "08", 175200.0, 684000.0, 175300.0, 8100.0));
     QVERIFY(runway("LFRB", "07", 1.0, 1.0, 2.0, 2.0));
+    // An end without a place leaves its runway out.
+    QVERIFY(runway("LFPO", "09", "nan", 8000.0, 175300.0, 8100.0));
+    QVERIFY(runway("LFPO", "10", 175300.0, 8100.0, 175300.0, "-inf"));
+    QVERIFY(runway("LFPO", "11", 324000.5, 8100.0, 175300.0, 8100.0));
+    QVERIFY(runway("LFPO", "12", 175300.0, 8100.0, 175300.0, 1296000.5));
     QSqlQuery q(f.gen->db());
     QVERIFY(f.config.sqlMgr->selectRWY("LFPO", true, q));
     QCOMPARE(runwaysScript(q),
