@@ -147,9 +147,7 @@ bool CFlightPlan::readFplFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
-    const TextEncoding encoding = detectTextEncoding(bytes);
-    m_lastRead.windows1252 = encoding == TextEncoding::Windows1252;
-    QString text = decodeText(bytes, encoding);
+    QString text = decodeTextByLine(bytes, &m_lastRead.windows1252);
     QTextStream in(&text, QIODevice::ReadOnly);
     const FplContent content = readFplText(in, [this] { return newPoint(); });
     if (content.hasVersion)

@@ -53,7 +53,7 @@ public:
     struct FplReadNotes
     {
         int leftOut = 0;           // points whose position names no place
-        bool windows1252 = false;  // not UTF-8: decoded as Windows-1252
+        bool windows1252 = false;  // some line not UTF-8: decoded as Windows-1252
     };
     FplReadNotes m_lastRead;
 

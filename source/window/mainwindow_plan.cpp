@@ -339,7 +339,7 @@ void MainWindow::on_btnLoadFlightPlan_clicked()
 
     const CFlightPlan::FplReadNotes &notes = plan->m_lastRead;
     if (notes.windows1252)
-        ui->debugText->append(tr("Le plan de vol n'est pas en UTF-8 : il a été lu en Windows-1252."));
+        ui->debugText->append(tr("Des lignes du plan de vol ne sont pas en UTF-8 : elles ont été lues en Windows-1252."));
     if (notes.leftOut > 0)
         QMessageBox::warning(this, tr("Chargement plan de vol"),
                              tr("%1 point(s) sans position valide n'ont pas été chargés.").arg(notes.leftOut),
