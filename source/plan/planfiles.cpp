@@ -141,10 +141,17 @@ QStringList sitTextPieces(const QString &ident, const QString &latitudeText,
 QByteArray withStartupSituation(const QByteArray &ini, const QByteArray &line)
 {
     static const QByteArray key("startupSituation");
+    static const QByteArray byteOrderMark("\xef\xbb\xbf");
     QByteArray out;
     out.reserve(ini.size() + line.size() + 2);
     bool found = false;
     int pos = 0;
+    // An editor's byte-order mark stays where it is; the first line starts after it.
+    if (ini.startsWith(byteOrderMark)) {
+        out += byteOrderMark;
+        pos = byteOrderMark.size();
+    }
+    const int start = pos;
     while (pos < ini.size()) {
         // A line ends at LF, CR LF or a lone CR; its end is kept as it is.
         int bodyEnd = pos;
@@ -163,7 +170,7 @@ QByteArray withStartupSituation(const QByteArray &ini, const QByteArray &line)
     }
     if (!found) {
         const QByteArray eol = ini.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
-        if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r'))
+        if (out.size() > start && !out.endsWith('\n') && !out.endsWith('\r'))
             out += eol;
         out += line + eol;
     }
