@@ -115,6 +115,17 @@ QString CFlightPlan::simulatorFile(const QString &folder, const QString &fileNam
     return m_settings->simulatorDir() + QLatin1Char('/') + folder + QLatin1Char('/') + fileName;
 }
 
+bool CFlightPlan::writeSimulatorFile(const QString &folder, const QString &fileName, QString *error) const
+{
+    const QString path = simulatorFile(folder, fileName);
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("not a file of %1: %2").arg(folder, fileName);
+        return false;
+    }
+    return writeTextPieces(path, m_lines, error);
+}
+
 QString CFlightPlan::flightplanDir() const
 {
     return m_settings->simulatorDir() + QStringLiteral("/Flightplan");
@@ -130,14 +141,13 @@ void CFlightPlan::buildFplText()
     m_lines = fplTextPieces(m_points, m_version, m_aircraftInfo->ceiling);
 }
 
-bool CFlightPlan::saveFpl(const QString &fileName)
+bool CFlightPlan::saveFpl(const QString &fileName, QString *error)
 {
     // A plan read with the highest version keeps it rather than overflow.
     if (m_version < std::numeric_limits<int>::max())
         ++m_version;
     buildFplText();
-    const QString path = simulatorFile(QStringLiteral("Flightplan"), fileName);
-    return !path.isEmpty() && writeTextPieces(path, m_lines);
+    return writeSimulatorFile(QStringLiteral("Flightplan"), fileName, error);
 }
 
 bool CFlightPlan::readFplFile(const QString &path)
@@ -224,9 +234,8 @@ void CFlightPlan::buildSitText()
                             m_start.heading);
 }
 
-bool CFlightPlan::saveSit(const QString &fileName)
+bool CFlightPlan::saveSit(const QString &fileName, QString *error)
 {
     buildSitText();
-    const QString path = simulatorFile(QStringLiteral("Saved Simulations"), fileName);
-    return !path.isEmpty() && writeTextPieces(path, m_lines);
+    return writeSimulatorFile(QStringLiteral("Saved Simulations"), fileName, error);
 }

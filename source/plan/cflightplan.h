@@ -41,12 +41,13 @@ public:
     // Start situation.
     CFpWaypoint startPosition(const QString &airportKey);
     void buildSitText();
-    bool saveSit(const QString &fileName);
+    // False when the file was not written, the reason in *error.
+    bool saveSit(const QString &fileName, QString *error = nullptr);
 
     // Flight-plan file.
     void buildFplText();
     QString loadFpl();
-    bool saveFpl(const QString &fileName);
+    bool saveFpl(const QString &fileName, QString *error = nullptr);
     // Appends the points of a flight-plan file; false when it cannot be opened.
     bool readFplFile(const QString &path);
     // What the last read of a flight-plan file could not take as it stood.
@@ -76,6 +77,8 @@ private:
     bool startIsUnset() const;
     // fileName inside the simulator's folder; empty when it would be anything else.
     QString simulatorFile(const QString &folder, const QString &fileName) const;
+    // Writes the text built last (m_lines) into that file.
+    bool writeSimulatorFile(const QString &folder, const QString &fileName, QString *error) const;
 
     std::unique_ptr<CPlanEnvironment> m_ownEnvironment;
     std::vector<std::unique_ptr<CFpWaypoint>> m_owned;

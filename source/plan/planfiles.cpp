@@ -1,7 +1,6 @@
 #include "planfiles.h"
 
 #include <QDebug>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -177,20 +176,21 @@ QByteArray withStartupSituation(const QByteArray &ini, const QByteArray &line)
     return out;
 }
 
-bool writeTextPieces(const QString &path, const QStringList &pieces)
+bool writeTextPieces(const QString &path, const QStringList &pieces, QString *error)
 {
-    QSaveFile file(path);
-    QString error;
-    if (!openSaveFile(file, &error)) {
-        qWarning() << Q_FUNC_INFO << path << error;
-        return false;
+    SaveFile file(path);
+    QString reason;
+    bool written = openSaveFile(file, &reason);
+    if (written) {
+        QTextStream out(&file);
+        for (const QString &piece : pieces)
+            out << piece;
+        written = commitSaveFile(file, out, &reason);
     }
-    QTextStream out(&file);
-    for (const QString &piece : pieces)
-        out << piece;
-    if (!commitSaveFile(file, out, &error)) {
-        qWarning() << Q_FUNC_INFO << path << error;
-        return false;
+    if (!written) {
+        qWarning() << Q_FUNC_INFO << path << reason;
+        if (error)
+            *error = reason;
     }
-    return true;
+    return written;
 }

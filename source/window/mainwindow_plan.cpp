@@ -357,11 +357,13 @@ void MainWindow::on_btnSaveFlightPlan_clicked()
     }
     const QString fileName =
         QStringLiteral("%1_%2.fpl").arg(plan->m_points.first()->ident, plan->m_points.last()->ident).toUpper();
-    if (plan->saveFpl(fileName))
+    QString error;
+    if (plan->saveFpl(fileName, &error))
         QMessageBox::information(this, title, tr("Le plan de vol %1 a été enregistré").arg(fileName),
                                  QMessageBox::Ok);
     else
-        QMessageBox::warning(this, title, tr("Le fichier %1 n'a pas pu être enregistré.").arg(fileName),
+        QMessageBox::warning(this, title,
+                             tr("Le fichier %1 n'a pas pu être enregistré.").arg(fileName) + QLatin1Char('\n') + error,
                              QMessageBox::Ok);
     on_btnStartPos_clicked();
 }
