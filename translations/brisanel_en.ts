@@ -1246,6 +1246,10 @@ Make sure it is running.</translation>
         <source>Trace : bloc de navigation d&apos;Arvandel perdu, nouvel essai chaque seconde.</source>
         <translation>Trace: Arvandel&apos;s navigation block is lost, trying again every second.</translation>
     </message>
+    <message>
+        <source>L&apos;entrée %1 de l&apos;archive %2 fait %3 octets : seul son début (%4 octets au plus) a été lu.</source>
+        <translation>The entry %1 of the archive %2 holds %3 bytes: only its beginning (%4 bytes at most) was read.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
