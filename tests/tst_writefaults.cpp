@@ -308,6 +308,9 @@ void TestWriteFaults::oldDataStaysWhole()
         const QString told = isExporter ? lastText : reason;
         if (limited && !settingsFile)
             QVERIFY2(told.contains(fileTooLarge()), qPrintable(told));
+        // The settings box adds the reason after its own text.
+        if (settingsFile)
+            QVERIFY2(lastText.contains(QLatin1String("perdus.\n")), qPrintable(lastText));
         if (fault == Fault::LockedFolderFills && !settingsFile)
             QVERIFY2(told.contains(QLatin1String("written in place"))
                          && told.contains(QLatin1String("the old contents were written back")),
