@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,8 @@
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -561,10 +565,13 @@ private slots:
                             << QStringList{question} << "PARIS ORLY.SIT" << true;
         QTest::newRow("Cancel") << "airp" << "Paris Orly" << true << int(QMessageBox::Cancel)
                                 << QStringList{question} << "PARIS ORLY.SIT" << false;
+        // The box gives the reason on a line of its own.
         QTest::newRow("name naming another folder") << "airp" << "../Orly" << true << 0
-            << QStringList{"Le fichier ../ORLY.SIT n'a pas pu être enregistré."} << "" << false;
+            << QStringList{"Le fichier ../ORLY.SIT n'a pas pu être enregistré.\n"
+                           "not a file of Saved Simulations: ../ORLY.SIT"} << "" << false;
         QTest::newRow("no Saved Simulations folder") << "airp" << "Paris Orly" << false << 0
-            << QStringList{"Le fichier PARIS ORLY.SIT n'a pas pu être enregistré."} << "" << false;
+            << QStringList{"Le fichier PARIS ORLY.SIT n'a pas pu être enregistré.\n"
+                           + QString::fromLocal8Bit(std::strerror(ENOENT))} << "" << false;
     }
     void startCommand()
     {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
