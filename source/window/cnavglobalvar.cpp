@@ -53,8 +53,8 @@ bool sameSetting(const QVariant &written, const QVariant &read)
 // keeps what it wrote in memory and would not read that file again.
 //
 // The scratch files go beside the settings file, whose folder the program
-// needs anyway; only a folder that takes no new file sends them to the
-// temporary folder.
+// needs anyway; only when none can be made there (a folder that takes no new
+// file) do they go to the temporary folder.
 bool writeSettingsWhole(const QString &path, const QVariantMap &values, QString *error)
 {
     const QFileInfo target(path);
