@@ -104,6 +104,7 @@ private:
 
     // Import (ciodatabase_import.cpp).
     bool importOsm(QFile &file);
+    QString readRecordLine(QFile &file);
     void rejectRecord(const QString &reason);
     void rejectShortRecord(const QSqlQuery &query, const QStringList &fields, int last);
     void reportFailedStatement(QSqlQuery &query, const QString &table);
@@ -113,7 +114,7 @@ private:
     bool finishImport(QFile &file);
     int appliedRecords = 0; // records of the current file that took effect
     int currentLine = 0;    // line of the current file being applied
-    TextEncoding fileEncoding = TextEncoding::Utf8;
+    TextEncoding fileEncoding = TextEncoding::Utf8; // Windows1252: some line was read so
     bool failureShown = false; // the SQL error box of the current file was shown
     int stoppedAt = 0;         // line at which a failure every later statement shares stopped the file
 

@@ -296,7 +296,7 @@ void TestCsvImport::encodings_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QStringList>("boxes");
-    QTest::addColumn<bool>("noted");        // the report says the file was read as Windows-1252
+    QTest::addColumn<bool>("noted");        // the report says lines were read as Windows-1252
     QTest::addColumn<QStringList>("names"); // NAV names afterwards, by ukey
 
     // "@" stands for the bytes of the accented letter.
@@ -310,10 +310,14 @@ void TestCsvImport::encodings_data()
     QTest::newRow("Windows-1252") << record("K1", "N@mes", "\xee") + record("K2", "CAF@", "\xc9")
                                   << QStringList{"Importation"} << true
                                   << QStringList{nimes, QString::fromUtf8("CAF\u00c9")};
-    // The whole file is decided: a line that would pass as UTF-8 is read as the rest.
-    QTest::newRow("one line decides") << record("K1", "@", "\xc3\xa9") + record("K2", "@", "\xe9")
-                                      << QStringList{"Importation"} << true
-                                      << QStringList{QString::fromUtf8("\u00c3\u00a9"), QString::fromUtf8("\u00e9")};
+    // Each line is decided on its own: a UTF-8 line keeps its letters beside a
+    // Windows-1252 one, before it or after it.
+    QTest::newRow("UTF-8 line, then a Windows-1252 one")
+        << record("K1", "N@mes", "\xc3\xae") + record("K2", "@", "\xff") << QStringList{"Importation"} << true
+        << QStringList{nimes, QString::fromUtf8("\u00ff")};
+    QTest::newRow("Windows-1252 line, then a UTF-8 one") << record("K1", "@", "\xe9") + record("K2", "@", "\xc3\xa9")
+                                                         << QStringList{"Importation"} << true
+                                                         << QStringList{QString::fromUtf8("\u00e9"), QString::fromUtf8("\u00e9")};
     QTest::newRow("Windows-1252, a record refused") << record("K1", "N@mes", "\xee") + "XXX\n"
                                                     << QStringList{"Erreur SQL"} << true << QStringList{nimes};
 }

@@ -1,4 +1,8 @@
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -502,9 +506,11 @@ private slots:
         QTest::newRow("UTF-8") << pointText("N\xc3\xaemes", "0,0,0") << QString::fromUtf8("N\u00eemes") << 0 << false;
         QTest::newRow("Windows-1252") << pointText("N\xeemes", "0,0,0") + pointText("CAF\xc9 \x80", "0,0,0")
                                       << QString::fromUtf8("N\u00eemes,CAF\u00c9 \u20ac") << 0 << true;
-        // One byte that is no UTF-8 decides for the whole file.
-        QTest::newRow("mostly UTF-8") << pointText("\xc3\xa9", "0,0,0") + pointText("\xe9", "0,0,0")
-                                      << QString::fromUtf8("\u00c3\u00a9,\u00e9") << 0 << true;
+        // Each line is decided on its own: a byte that is no UTF-8 changes no other line.
+        QTest::newRow("mostly UTF-8") << pointText("N\xc3\xaemes", "0,0,0") + pointText("\xff", "0,0,0")
+                                      << QString::fromUtf8("N\u00eemes,\u00ff") << 0 << true;
+        QTest::newRow("Windows-1252 first") << pointText("\xe9", "0,0,0") + pointText("\xc3\xa9", "0,0,0")
+                                            << QString::fromUtf8("\u00e9,\u00e9") << 0 << true;
         QTest::newRow("UTF-8 cut short") << pointText("A", "0,0,0") + "\xc3" << "A" << 0 << true;
     }
     void oddFiles()
@@ -654,10 +660,13 @@ private slots:
                             << QStringList{question} << "PARIS ORLY.SIT" << true;
         QTest::newRow("Cancel") << "airp" << "Paris Orly" << true << int(QMessageBox::Cancel)
                                 << QStringList{question} << "PARIS ORLY.SIT" << false;
+        // The box gives the reason on a line of its own.
         QTest::newRow("name naming another folder") << "airp" << "../Orly" << true << 0
-            << QStringList{"Le fichier ../ORLY.SIT n'a pas pu être enregistré."} << "" << false;
+            << QStringList{"Le fichier ../ORLY.SIT n'a pas pu être enregistré.\n"
+                           "not a file of Saved Simulations: ../ORLY.SIT"} << "" << false;
         QTest::newRow("no Saved Simulations folder") << "airp" << "Paris Orly" << false << 0
-            << QStringList{"Le fichier PARIS ORLY.SIT n'a pas pu être enregistré."} << "" << false;
+            << QStringList{"Le fichier PARIS ORLY.SIT n'a pas pu être enregistré.\n"
+                           + QString::fromLocal8Bit(std::strerror(ENOENT))} << "" << false;
     }
     void startCommand()
     {

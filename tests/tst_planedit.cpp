@@ -989,7 +989,8 @@ void TestPlanEdit::savePlan()
     w.dialogs.answerMessageBox(QMessageBox::Cancel, QStringLiteral("comme départ dans Arvandel"));
     save->click();
     QCOMPARE(dialogTexts(w.dialogs).mid(3),
-             QStringList({planTitle + "|Le fichier LFPG_../X.FPL n'a pas pu être enregistré.",
+             QStringList({planTitle + "|Le fichier LFPG_../X.FPL n'a pas pu être enregistré.\n"
+                                      "not a file of Flightplan: LFPG_../X.FPL",
                           "Enregistrement position initiale|Voulez vous définir LFPG comme départ dans Arvandel ?"}));
     QCOMPARE(QDir(w.tree().flightplanDir()).entryList(QDir::Files), QStringList{"LFPG_LFML.FPL"});
     QVERIFY2(w.dialogs.problems().isEmpty(), qPrintable(w.dialogs.problems().join('\n')));

@@ -122,6 +122,17 @@ QString CFlightPlan::simulatorFile(const QString &folder, const QString &fileNam
     return m_settings->simulatorDir() + QLatin1Char('/') + folder + QLatin1Char('/') + fileName;
 }
 
+bool CFlightPlan::writeSimulatorFile(const QString &folder, const QString &fileName, QString *error) const
+{
+    const QString path = simulatorFile(folder, fileName);
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("not a file of %1: %2").arg(folder, fileName);
+        return false;
+    }
+    return writeTextPieces(path, m_lines, error);
+}
+
 QString CFlightPlan::flightplanDir() const
 {
     return m_settings->simulatorDir() + QStringLiteral("/Flightplan");
@@ -137,7 +148,7 @@ void CFlightPlan::buildFplText()
     m_lines = fplTextPieces(m_points, m_version, m_aircraftInfo->ceiling);
 }
 
-bool CFlightPlan::saveFpl(const QString &fileName)
+bool CFlightPlan::saveFpl(const QString &fileName, QString *error)
 {
     const QStringList unplaced = unplacedPointNames(m_points);
     if (!unplaced.isEmpty()) {
@@ -148,8 +159,7 @@ bool CFlightPlan::saveFpl(const QString &fileName)
     if (m_version < std::numeric_limits<int>::max())
         ++m_version;
     buildFplText();
-    const QString path = simulatorFile(QStringLiteral("Flightplan"), fileName);
-    return !path.isEmpty() && writeTextPieces(path, m_lines);
+    return writeSimulatorFile(QStringLiteral("Flightplan"), fileName, error);
 }
 
 bool CFlightPlan::readFplFile(const QString &path)
@@ -159,9 +169,7 @@ bool CFlightPlan::readFplFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
-    const TextEncoding encoding = detectTextEncoding(bytes);
-    m_lastRead.windows1252 = encoding == TextEncoding::Windows1252;
-    QString text = decodeText(bytes, encoding);
+    QString text = decodeTextByLine(bytes, &m_lastRead.windows1252);
     QTextStream in(&text, QIODevice::ReadOnly);
     const FplContent content = readFplText(in, [this] { return newPoint(); });
     if (content.hasVersion)
@@ -263,13 +271,12 @@ void CFlightPlan::buildSitText()
                             m_start.heading);
 }
 
-bool CFlightPlan::saveSit(const QString &fileName)
+bool CFlightPlan::saveSit(const QString &fileName, QString *error)
 {
     buildSitText();
     if (!m_start.hasPlace() || !std::isfinite(m_start.heading)) {
         qWarning() << Q_FUNC_INFO << fileName << "not written: the start has no valid position or heading";
         return false;
     }
-    const QString path = simulatorFile(QStringLiteral("Saved Simulations"), fileName);
-    return !path.isEmpty() && writeTextPieces(path, m_lines);
+    return writeSimulatorFile(QStringLiteral("Saved Simulations"), fileName, error);
 }

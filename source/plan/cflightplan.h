@@ -45,21 +45,23 @@ public:
     // place leaves the start cleared.
     CFpWaypoint startPosition(const QString &airportKey);
     void buildSitText();
-    // False without writing when the start has no place or heading.
-    bool saveSit(const QString &fileName);
+    // False when the file was not written (nothing is written when the start has no place or
+    // heading), the reason of a failed write in *error.
+    bool saveSit(const QString &fileName, QString *error = nullptr);
 
     // Flight-plan file.
     void buildFplText();
     QString loadFpl();
-    // False without writing when a point has no place.
-    bool saveFpl(const QString &fileName);
+    // False when the file was not written (nothing is written when a point has no place), the
+    // reason of a failed write in *error.
+    bool saveFpl(const QString &fileName, QString *error = nullptr);
     // Appends the points of a flight-plan file; false when it cannot be opened.
     bool readFplFile(const QString &path);
     // What the last read of a flight-plan file could not take as it stood.
     struct FplReadNotes
     {
         int leftOut = 0;           // points whose position names no place
-        bool windows1252 = false;  // not UTF-8: decoded as Windows-1252
+        bool windows1252 = false;  // some line not UTF-8: decoded as Windows-1252
     };
     FplReadNotes m_lastRead;
 
@@ -84,6 +86,8 @@ private:
     void startAtAirport(const QString &airportKey);
     // fileName inside the simulator's folder; empty when it would be anything else.
     QString simulatorFile(const QString &folder, const QString &fileName) const;
+    // Writes the text built last (m_lines) into that file.
+    bool writeSimulatorFile(const QString &folder, const QString &fileName, QString *error) const;
 
     std::unique_ptr<CPlanEnvironment> m_ownEnvironment;
     std::vector<std::unique_ptr<CFpWaypoint>> m_owned;

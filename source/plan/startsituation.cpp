@@ -32,19 +32,24 @@ QString startSituationFileName(const QString &pointName)
     return QStringLiteral("%1.sit").arg(pointName).toUpper();
 }
 
-IniRewrite setStartupSituation(const QString &iniPath, const QString &sitFileName)
+IniRewrite setStartupSituation(const QString &iniPath, const QString &sitFileName, QString *error)
 {
     QFile in(iniPath);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = in.errorString();
         return IniRewrite::NotRead;
+    }
     const QByteArray old = in.readAll();
     in.close();
 
     const QByteArray line = QTextCodec::codecForLocale()->fromUnicode(
         QStringLiteral("startupSituation=Saved Simulations/") + sitFileName);
-    QString error;
-    if (!writeWholeFile(iniPath, withStartupSituation(old, line), &error)) {
-        qWarning() << Q_FUNC_INFO << iniPath << error;
+    QString reason;
+    if (!writeWholeFile(iniPath, withStartupSituation(old, line), &reason)) {
+        qWarning() << Q_FUNC_INFO << iniPath << reason;
+        if (error)
+            *error = reason;
         return IniRewrite::NotWritten;
     }
     return IniRewrite::Written;
@@ -60,10 +65,12 @@ void runStartCommand(QWidget *parent, CFlightPlan *plan)
         return;
     }
     const QString fileName = startSituationFileName(first->name);
-    if (!plan->saveSit(fileName)) {
+    QString error;
+    if (!plan->saveSit(fileName, &error)) {
         QMessageBox::warning(parent, QCoreApplication::translate("MainWindow", "Enregistrement point de départ"),
                              QCoreApplication::translate("MainWindow", "Le fichier %1 n'a pas pu être enregistré.")
-                                 .arg(fileName),
+                                     .arg(fileName)
+                                 + QLatin1Char('\n') + error,
                              QMessageBox::Ok);
         return;
     }
@@ -74,8 +81,9 @@ void runStartCommand(QWidget *parent, CFlightPlan *plan)
     if (answer != QMessageBox::Ok)
         return;
     const QString ini = plan->simulatorIniPath();
-    if (setStartupSituation(ini, fileName) == IniRewrite::NotWritten)
+    if (setStartupSituation(ini, fileName, &error) == IniRewrite::NotWritten)
         QMessageBox::warning(parent, QCoreApplication::translate("MainWindow", "Enregistrement position initiale"),
-                             QCoreApplication::translate("MainWindow", "Le fichier %1 n'a pas pu être enregistré.").arg(ini),
+                             QCoreApplication::translate("MainWindow", "Le fichier %1 n'a pas pu être enregistré.").arg(ini)
+                                 + QLatin1Char('\n') + error,
                              QMessageBox::Ok);
 }

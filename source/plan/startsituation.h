@@ -13,7 +13,8 @@ QString startSituationFileName(const QString &pointName);
 enum class IniRewrite { NotRead, Written, NotWritten };
 
 // Points the simulator's ini at the start-situation file, changing only that line.
-IniRewrite setStartupSituation(const QString &iniPath, const QString &sitFileName);
+// *error, when given, receives the reason when the ini is not written.
+IniRewrite setStartupSituation(const QString &iniPath, const QString &sitFileName, QString *error = nullptr);
 
 class CFlightPlan;
 class QWidget;

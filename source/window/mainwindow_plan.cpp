@@ -367,7 +367,7 @@ void MainWindow::on_btnLoadFlightPlan_clicked()
 
     const CFlightPlan::FplReadNotes &notes = plan->m_lastRead;
     if (notes.windows1252)
-        ui->debugText->append(tr("Le plan de vol n'est pas en UTF-8 : il a été lu en Windows-1252."));
+        ui->debugText->append(tr("Des lignes du plan de vol ne sont pas en UTF-8 : elles ont été lues en Windows-1252."));
     if (notes.leftOut > 0)
         QMessageBox::warning(this, tr("Chargement plan de vol"),
                              tr("%1 point(s) sans position valide n'ont pas été chargés.").arg(notes.leftOut),
@@ -385,11 +385,13 @@ void MainWindow::on_btnSaveFlightPlan_clicked()
     }
     const QString fileName =
         QStringLiteral("%1_%2.fpl").arg(plan->m_points.first()->ident, plan->m_points.last()->ident).toUpper();
-    if (plan->saveFpl(fileName))
+    QString error;
+    if (plan->saveFpl(fileName, &error))
         QMessageBox::information(this, title, tr("Le plan de vol %1 a été enregistré").arg(fileName),
                                  QMessageBox::Ok);
     else
-        QMessageBox::warning(this, title, tr("Le fichier %1 n'a pas pu être enregistré.").arg(fileName),
+        QMessageBox::warning(this, title,
+                             tr("Le fichier %1 n'a pas pu être enregistré.").arg(fileName) + QLatin1Char('\n') + error,
                              QMessageBox::Ok);
     on_btnStartPos_clicked();
 }
