@@ -321,6 +321,8 @@ private slots:
 
     void roundTrip_data();
     void roundTrip();
+    void nullCellsStayNull_data();
+    void nullCellsStayNull();
     void badInputRefused_data();
     void badInputRefused();
     void rowWriteFailureKeepsDialogOpen_data();
@@ -1569,6 +1571,81 @@ void TestDialogs::roundTrip()
     QCOMPARE(rowCount(copy.db(), row.table), 1);
 }
 
+void TestDialogs::nullCellsStayNull_data()
+{
+    QTest::addColumn<bool>("navaid");
+    QTest::addColumn<bool>("renamed");
+    QTest::addColumn<bool>("csv");
+    for (const bool navaid : {false, true})
+        for (const bool renamed : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(navaid ? "navaid" : "waypoint",
+                                                                   renamed ? "renamed, with export" : "unchanged")))
+                << navaid << renamed << renamed;
+}
+
+// A NULL cell read goes back as NULL, changed or not, beside the cell the
+// user changed; the record writes it as an empty field, as always.
+void TestDialogs::nullCellsStayNull()
+{
+    QFETCH(bool, navaid);
+    QFETCH(bool, renamed);
+    QFETCH(bool, csv);
+    Env env;
+    QVERIFY(env.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    const PreciseRow row = preciseRow(env, navaid);
+    QVariantMap stored = navaid ? preciseNav(1, 113.35, "FR") : preciseWpt("FR");
+    const QStringList nulls = navaid
+        ? QStringList{"tile", "name", "nmdv", "nsvr", "ctry", "stat", "ncls", "nalt", "npow", "nrgn"}
+        : QStringList{"tile", "name", "ctry", "stat", "wloc", "walt", "wmag", "wbrg", "wdis", "wnav"};
+    for (const QString &column : nulls)
+        stored[column] = QVariant();
+    QVERIFY(FixtureDb::insertRow(row.db, row.table, stored));
+    auto types = [&] {
+        QStringList t;
+        QSqlQuery q(row.db);
+        q.prepare(QStringLiteral("SELECT * FROM %1 WHERE ukey = ?").arg(row.table));
+        q.addBindValue(row.key);
+        if (!q.exec() || !q.next())
+            return t;
+        for (int i = 0; i < q.record().count(); ++i) {
+            QSqlQuery type(row.db);
+            type.prepare(QStringLiteral("SELECT typeof(\"%1\") FROM %2 WHERE ukey = ?")
+                             .arg(q.record().fieldName(i), row.table));
+            type.addBindValue(row.key);
+            t << (type.exec() && type.next() ? q.record().fieldName(i) + QLatin1Char(':') + type.value(0).toString()
+                                             : QString());
+        }
+        return t;
+    };
+    QStringList expected = types();
+    QCOMPARE(expected.filter(QStringLiteral(":null")).size(), nulls.size());
+
+    const std::unique_ptr<QDialog> dlg = editor(env, navaid, row.key);
+    if (renamed) {
+        child<QLineEdit>(dlg.get(), "leName")->setText(QStringLiteral("QTNAMED"));
+        expected.replaceInStrings(QStringLiteral("name:null"), QStringLiteral("name:text"));
+    }
+    child<QCheckBox>(dlg.get(), "cbSaveCSV")->setChecked(csv);
+    const QString file = data.file(renamed ? QStringLiteral("QTNAMED") : QString(""));
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été modifié/ajouté"));
+    if (csv)
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été enregistré dans"));
+    child<QPushButton>(dlg.get(), "pbOK")->click();
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dlg->result(), int(QDialog::Accepted));
+    QCOMPARE(types(), expected);
+    if (!csv)
+        return;
+    const QStringList fields = QString::fromUtf8(ExportFolder::read(file)).split(QLatin1Char(';'));
+    QCOMPARE(fields.size(), 3 + expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        if (expected.at(i).endsWith(QLatin1String(":null")))
+            QVERIFY2(fields.at(3 + i).isEmpty(), qPrintable(expected.at(i) + QLatin1Char('=') + fields.at(3 + i)));
+}
+
 void TestDialogs::badInputRefused_data()
 {
     QTest::addColumn<bool>("navaid");
@@ -1580,6 +1657,9 @@ void TestDialogs::badInputRefused_data()
     auto fieldText = [](const char *label) {
         return QStringLiteral("Le champ %1 ne peut pas contenir de \";\" ni de retour à la ligne.")
             .arg(QString::fromUtf8(label));
+    };
+    auto blankEnds = [](const char *label) {
+        return QStringLiteral("Le champ %1 ne peut pas commencer ni finir par un blanc.").arg(QString::fromUtf8(label));
     };
     const QString emptyKey = QStringLiteral("La clé unique est vide.");
     const QString position = QStringLiteral("La position n'est pas valable : la latitude doit être comprise entre "
@@ -1595,6 +1675,15 @@ void TestDialogs::badInputRefused_data()
         row("key carriage return") << "leUkey" << "QT\rKEY" << false << fieldText("Clé unique");
         row("empty key") << "leUkey" << "" << false << emptyKey;
         row("blank key") << "leUkey" << "   " << true << emptyKey;
+        // A trimmed reading of such a key, in a title or a record, names another row.
+        row("key, blank after") << "leUkey" << "QTBADKEY " << false << blankEnds("Clé unique");
+        row("key, blank before, with export") << "leUkey" << " QTBADKEY" << true << blankEnds("Clé unique");
+        row("key, no-break space after") << "leUkey" << "QTBADKEY\u00a0" << false << blankEnds("Clé unique");
+        row("identifier, blank after") << "leIden" << "QT " << false << blankEnds("Identifiant");
+        row("identifier, tab before") << "leIden" << "\tQT" << false << blankEnds("Identifiant");
+        row("key, blank inside saved") << "leUkey" << "QT BADKEY" << false << "";
+        row("identifier, blank inside saved") << "leIden" << "Q T" << false << "";
+        row("name, blanks around saved") << "leName" << " QT BAD " << false << "";
         row("latitude not a number") << "sbLat" << "nan" << false << position;
         row("latitude empty") << "sbLat" << "" << false << position;
         row("latitude beyond 90") << "sbLat" << "342000.00" << false << position;
