@@ -298,6 +298,7 @@ private slots:
     void wptExportMakesDataFolder();
     void editorRecordWriteFails_data();
     void editorRecordWriteFails();
+    void recordsOfOneNameKept();
     void wptPositionDialog();
     void wptNewKeyTaken_data();
     void wptNewKeyTaken();
@@ -687,7 +688,7 @@ void TestDialogs::wptNewWrittenWithExport()
     ExportFolder data;
     QVERIFY(data.make());
     const QString file = data.file(QStringLiteral("QTALPHA"));
-    // An older file of that name is replaced.
+    // A line of an older file that is no record does not stay.
     {
         QFile old(file);
         QVERIFY(old.open(QIODevice::WriteOnly));
@@ -808,9 +809,11 @@ void TestDialogs::editorRecordWriteFails()
     ExportFolder data;
     QVERIFY(data.make());
     const QString file = data.file(QStringLiteral("QTFAIL"));
+    // A record of another point of that name, which the new one would join.
+    const QByteArray older("WPT;WPT;-;ukey;QTFAILGB");
     if (diskFull) {
         QFile old(file);
-        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("an older record") == 15);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write(older) == older.size());
     } else {
         QVERIFY(QDir().mkpath(file));
     }
@@ -829,10 +832,11 @@ void TestDialogs::editorRecordWriteFails()
 
     FileSizeLimit limit;
     ModalDialogHelper dialogs;
-    // The disk fills once the row is in the database, before its record.
+    // The disk fills once the row is in the database, before its record,
+    // with room for part of the new file.
     dialogs.answerWith([&](QWidget *w) {
         if (diskFull)
-            limit.apply(0);
+            limit.apply(older.size() + 10);
         qobject_cast<QMessageBox *>(w)->button(QMessageBox::Ok)->click();
     }, QStringLiteral("a été modifié/ajouté"));
     dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("n'a pas pu être enregistré"));
@@ -851,12 +855,63 @@ void TestDialogs::editorRecordWriteFails()
                        QStringLiteral("name"), QStringLiteral("QTFAIL")).size(),
              1);
     if (diskFull) {
-        QCOMPARE(ExportFolder::read(file), QByteArray("an older record"));
+        QCOMPARE(ExportFolder::read(file), older);
         QCOMPARE(ExportFolder::entries().filter(QStringLiteral("QTFAIL")), QStringList{"QTFAIL.CSV"});
     } else {
         QVERIFY(QFileInfo(file).isDir());
         QVERIFY(QDir(file).removeRecursively());
     }
+}
+
+// Points of one name made with the export share its file: each adds its
+// record, saving one again replaces its own, and the file gives both rows.
+void TestDialogs::recordsOfOneNameKept()
+{
+    Env env;
+    QVERIFY(env.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    const QString file = data.file(QStringLiteral("QTTWIN"));
+    const QString copyPath = env.tree.rootPath() + QStringLiteral("/copy.db");
+    QVERIFY(QFile::copy(env.tree.dbPath(FixtureDb::WPT), copyPath));
+
+    auto save = [&](const QString &key, const QString &latArcsec, bool taken) {
+        CDialogWpt dlg(175320, 8280, nullptr);
+        child<QLineEdit>(&dlg, "leName")->setText(QStringLiteral("QTTWIN"));
+        child<QLineEdit>(&dlg, "leUkey")->setText(key);
+        child<QLineEdit>(&dlg, "sbLat")->setText(latArcsec);
+        child<QCheckBox>(&dlg, "cbSaveCSV")->setChecked(true);
+        ModalDialogHelper dialogs;
+        if (taken)
+            dialogs.answerMessageBox(QMessageBox::Yes, QStringLiteral("existe déja"));
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été modifié/ajouté"));
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été enregistré dans"));
+        child<QPushButton>(&dlg, "pbOK")->click();
+        return dialogs.problems().isEmpty() && dlg.result() == QDialog::Accepted;
+    };
+    auto keysInFile = [&] {
+        QStringList keys;
+        for (const QByteArray &line : ExportFolder::read(file).split('\n'))
+            keys << QString::fromUtf8(line.split(';').value(5)) + QLatin1Char('@') + line.split(';').value(12);
+        return keys;
+    };
+    QVERIFY(save(QStringLiteral("QTTWIFR"), QStringLiteral("175320.00"), false));
+    QVERIFY(save(QStringLiteral("QTTWIGB"), QStringLiteral("175330.00"), false));
+    QCOMPARE(keysInFile(), (QStringList{"QTTWIFR@175320.00", "QTTWIGB@175330.00"}));
+    QVERIFY(save(QStringLiteral("QTTWIFR"), QStringLiteral("175340.00"), true));
+    QCOMPARE(keysInFile(), (QStringList{"QTTWIGB@175330.00", "QTTWIFR@175340.00"}));
+
+    FixtureConnection copy(copyPath);
+    QVERIFY(copy.isOpen());
+    QString &connection = env.settings->dbWPT;
+    const QString own = connection;
+    connection = copy.name();
+    const bool imported = importUpdateFile(file, env.settings);
+    connection = own;
+    QVERIFY(imported);
+    QCOMPARE(rowCells(copy.db(), "WPT", "QTTWIFR"), rowCells(env.wpt(), "WPT", "QTTWIFR"));
+    QCOMPARE(rowCells(copy.db(), "WPT", "QTTWIGB"), rowCells(env.wpt(), "WPT", "QTTWIGB"));
+    QCOMPARE(rowCount(copy.db(), "WPT"), 2);
 }
 
 void TestDialogs::wptPositionDialog()

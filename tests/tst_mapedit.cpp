@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include "cdialogwpt.h"
+#include "markertitle.h"
 #include "cnavglobalvar.h"
 #include "exportfolder.h"
 #include "filesizelimit.h"
@@ -235,6 +236,8 @@ private slots:
     void editNotFound();
     void titleNamesItsRowOnly_data();
     void titleNamesItsRowOnly();
+    void deletionRecordNamesItsRowOnly_data();
+    void deletionRecordNamesItsRowOnly();
     void questionBox();
     void deleteNavaid_data();
     void deleteNavaid();
@@ -441,6 +444,40 @@ QString withNbsp(const char *text)
     return QString::fromUtf8(text).replace(QLatin1Char('~'), QChar(0x00a0));
 }
 
+QString connectionOf(const CNavGlobalVar *settings, bool navaid)
+{
+    return navaid ? settings->dbGEN : settings->dbWPT;
+}
+
+// Inserts the titled points that are missing.
+bool fillTitledPoints(const CNavGlobalVar *settings)
+{
+    for (const TitledPoint &p : titledPoints) {
+        const QString key = withNbsp(p.key);
+        const QString table = p.navaid ? QStringLiteral("NAV") : QStringLiteral("WPT");
+        if (countWhere(connectionOf(settings, p.navaid), table, QStringLiteral("ukey"), key) > 0)
+            continue;
+        QVariantMap row = p.navaid ? navRow(key, QLatin1String(p.ident)) : wptRow(key, QLatin1String(p.name));
+        row[QStringLiteral("name")] = QLatin1String(p.name);
+        row[QStringLiteral("iden")] = QLatin1String(p.ident);
+        if (!FixtureDb::insertRow(QSqlDatabase::database(connectionOf(settings, p.navaid)), table, row))
+            return false;
+    }
+    return true;
+}
+
+// The keys of the titled points still stored.
+QStringList titledPointsLeft(const CNavGlobalVar *settings)
+{
+    QStringList keys;
+    for (const TitledPoint &p : titledPoints)
+        if (countWhere(connectionOf(settings, p.navaid), p.navaid ? QStringLiteral("NAV") : QStringLiteral("WPT"),
+                       QStringLiteral("ukey"), withNbsp(p.key))
+            > 0)
+            keys << withNbsp(p.key);
+    return keys;
+}
+
 } // namespace
 
 void TestMapEdit::titleNamesItsRowOnly_data()
@@ -488,21 +525,8 @@ void TestMapEdit::titleNamesItsRowOnly()
     QFETCH(QString, key);
     EditWindow w;
     QVERIFY(w.start());
-    QSqlDatabase gen = QSqlDatabase::database(w.settings->dbGEN);
-    QSqlDatabase wpt = QSqlDatabase::database(w.settings->dbWPT);
-    for (const TitledPoint &p : titledPoints) {
-        if (p.navaid) {
-            QVariantMap row = navRow(withNbsp(p.key), QLatin1String(p.ident));
-            row[QStringLiteral("name")] = QLatin1String(p.name);
-            QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("NAV"), row));
-        } else {
-            QVariantMap row = wptRow(withNbsp(p.key), QLatin1String(p.name));
-            row[QStringLiteral("iden")] = QLatin1String(p.ident);
-            QVERIFY(FixtureDb::insertRow(wpt, QStringLiteral("WPT"), row));
-        }
-    }
-    const QString connection = navaid ? w.settings->dbGEN : w.settings->dbWPT;
-    const QString table = navaid ? QStringLiteral("NAV") : QStringLiteral("WPT");
+    QVERIFY(fillTitledPoints(w.settings));
+    const QStringList all = titledPointsLeft(w.settings);
     const QString kind = navaid ? QStringLiteral("navaid") : QStringLiteral("waypoint");
 
     ModalDialogHelper dialogs;
@@ -535,13 +559,66 @@ void TestMapEdit::titleNamesItsRowOnly()
     QCOMPARE(dialogs.seenCount(), action == "delete" && !key.isEmpty() ? 2 : 1);
 
     // Only a deletion removes a row, and only the row of that key.
-    for (const TitledPoint &p : titledPoints) {
-        const QString pointKey = withNbsp(p.key);
-        const bool gone = action == "delete" && p.navaid == navaid && pointKey == key;
-        QCOMPARE(countWhere(p.navaid ? w.settings->dbGEN : w.settings->dbWPT, p.navaid ? "NAV" : "WPT", "ukey",
-                            pointKey),
-                 gone ? 0 : 1);
+    QStringList left = all;
+    if (action == "delete")
+        left.removeOne(key);
+    QCOMPARE(titledPointsLeft(w.settings), left);
+}
+
+void TestMapEdit::deletionRecordNamesItsRowOnly_data()
+{
+    QTest::addColumn<bool>("navaid");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("exported"); // else refused before anything is deleted
+
+    QTest::newRow("waypoint key ending in a blank") << false << "TYPO-ABCFR " << false;
+    QTest::newRow("waypoint key without it") << false << "ABC-ABCFR" << true;
+    QTest::newRow("waypoint key ending in a no-break space") << false << withNbsp("NBS-NBSFR~") << true;
+    QTest::newRow("waypoint key without it, beside one") << false << "NBS-NBSFR" << true;
+    QTest::newRow("navaid key of a name with hyphens") << true << "CHARLES-DE-GAULLE (PARIS) NDB-FR5CGZ1" << true;
+}
+
+// "Effacer & Exporter" writes a record only where its import deletes the
+// same row: it trims the key of ASCII blanks, not of no-break spaces.
+void TestMapEdit::deletionRecordNamesItsRowOnly()
+{
+    QFETCH(bool, navaid);
+    QFETCH(QString, title);
+    QFETCH(bool, exported);
+    EditWindow w;
+    QVERIFY(w.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    const MarkerTitle marker = splitMarkerTitle(title);
+    const QString file = data.file(marker.shown);
+    QVERIFY(fillTitledPoints(w.settings));
+    const QStringList all = titledPointsLeft(w.settings);
+    QStringList others = all;
+    others.removeOne(marker.key);
+
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Save, QStringLiteral("Voulez vous effacer définitivement"));
+    dialogs.answerMessageBox(QMessageBox::Ok, exported ? QStringLiteral("a été effacé et enregistrer pour export")
+                                                       : QStringLiteral("ne peut pas être exportée"));
+    w.deleteFromMap(navaid ? QStringLiteral("navaid") : QStringLiteral("waypoint"), title);
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    if (!exported) {
+        QCOMPARE(dialogs.seen().at(1).text,
+                 QStringLiteral("La clé \"%1\" ne peut pas être exportée (vide, commençant ou finissant par un blanc, "
+                                "ou contenant \";\" ou un retour à la ligne).\nRien n'a été effacé.")
+                     .arg(marker.key));
+        QCOMPARE(titledPointsLeft(w.settings), all);
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(w.calls().isEmpty());
+        return;
     }
+    QCOMPARE(titledPointsLeft(w.settings), others);
+    QCOMPARE(ExportFolder::read(file),
+             (QLatin1String(navaid ? "GEN;NAV;-;ukey;" : "WPT;WPT;-;ukey;") + marker.key).toUtf8());
+    // Replayed with every point there, the record removes that one alone.
+    QVERIFY(fillTitledPoints(w.settings));
+    QVERIFY(importUpdateFile(file, w.settings));
+    QCOMPARE(titledPointsLeft(w.settings), others);
 }
 
 void TestMapEdit::questionBox()
