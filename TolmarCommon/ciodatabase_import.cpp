@@ -139,7 +139,7 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
 
         case CsvRecord::Parsed::UnknownKeyColumn:
             rejectRecord(tr("la colonne %1 n'existe pas dans la table %2, enregistrement ignoré : %3")
-                             .arg(fields.at(3).trimmed(), parsed.table->name, excerpt(line)));
+                             .arg(CsvRecord::trimAsciiBlanks(fields.at(3)), parsed.table->name, excerpt(line)));
             break;
 
         case CsvRecord::Parsed::OtherOperation:

@@ -71,6 +71,11 @@ QString decodeLine(const QByteArray &raw, bool *windows1252 = nullptr);
 // Split at every ";", empty fields kept.
 QStringList splitLine(const QString &line);
 
+// text without the ASCII white space at its two ends (space, tab, line feed,
+// carriage return, vertical tab, form feed); other blanks, such as the
+// no-break space, are part of the text.
+QString trimAsciiBlanks(const QString &text);
+
 // Hexadecimal text to bytes, two digits per byte, either case, nothing in
 // between. False (bytes emptied) on any other character or an odd count.
 // An empty text gives an empty, non-null array (a zero-length blob).

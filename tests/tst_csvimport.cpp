@@ -3,6 +3,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 #include "ciodatabase.h"
 #include "csvfixture.h"
 #include "csvrecord.h"
@@ -88,6 +90,8 @@ private slots:
     void refusedRowIsReportedAndCounted();
     void encodings_data();
     void encodings();
+    void deletionKeys_data();
+    void deletionKeys();
     void wholeTableDeletion_data();
     void wholeTableDeletion();
     void osm_data();
@@ -497,6 +501,61 @@ void TestCsvImport::wholeTableDeletion()
         QCOMPARE(run.seen.at(1).text, QStringLiteral("L'import a été annulé."));
     QCOMPARE(run.result, result);
     QCOMPARE(f.rows(FixtureDb::GEN, "SELECT ukey FROM NAV ORDER BY ukey"), navRows);
+}
+
+// The key of a deletion record loses the ASCII blanks at its ends, nothing else:
+// a no-break space is a character of the key, and a key of one is no whole-table
+// deletion (whose question, unanswered, would fail the test).
+void TestCsvImport::deletionKeys_data()
+{
+    QTest::addColumn<QString>("key");        // field 4 as written
+    QTest::addColumn<QStringList>("boxes");  // the question first, when asked
+    QTest::addColumn<QStringList>("navRows"); // left, "~" standing for U+00A0
+
+    const QStringList all{"K1", "~", "~K1", "K1~", "K1 X"};
+    auto without = [&](const char *gone) {
+        QStringList left = all;
+        left.removeOne(QString::fromUtf8(gone));
+        return left;
+    };
+    const QStringList report{"Importation"};
+    QTest::newRow("plain key") << "K1" << report << without("K1");
+    QTest::newRow("spaces around") << "  K1 " << report << without("K1");
+    QTest::newRow("tab and form feed around") << "\tK1\f" << report << without("K1");
+    QTest::newRow("vertical tab and carriage return around") << "\vK1\r" << report << without("K1");
+    QTest::newRow("blank inside kept") << " K1 X " << report << without("K1 X");
+    QTest::newRow("no-break space alone") << "~" << report << without("~");
+    QTest::newRow("no-break space before") << "~K1" << report << without("~K1");
+    QTest::newRow("no-break space after, spaces outside") << " K1~ " << report << without("K1~");
+    QTest::newRow("no-break space next to no key") << "K2~" << report << all;
+    QTest::newRow("spaces only: whole table, declined") << "   " << QStringList{"Attention", "Import"} << all;
+}
+
+void TestCsvImport::deletionKeys()
+{
+    QFETCH(QString, key);
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, navRows);
+    const QString nbsp(QChar(0x00a0));
+    key.replace(QLatin1Char('~'), nbsp);
+    for (QString &row : navRows)
+        row.replace(QLatin1Char('~'), nbsp);
+
+    CsvImportFixture f;
+    QStringList stored;
+    for (const char *k : {"K1", "~", "~K1", "K1~", "K1 X"})
+        stored << CsvLines::nav(QString::fromUtf8(k).replace(QLatin1Char('~'), nbsp));
+    QVERIFY(importText(f, lines(stored), {"Importation"}).result);
+
+    // A field after the key, so that the line's own trimming leaves the key alone.
+    const ImportRun run = importText(f, lines({QStringLiteral("GEN;NAV;-;ukey;%1;").arg(key)}), boxes,
+                                     boxes.size() > 1 ? QMessageBox::Cancel : QMessageBox::Ok);
+    QVERIFY2(run.problems.isEmpty(), qPrintable(run.problems.join('\n')));
+    QCOMPARE(titles(run), boxes);
+    QStringList left = f.rows(FixtureDb::GEN, "SELECT ukey FROM NAV");
+    std::sort(left.begin(), left.end());
+    std::sort(navRows.begin(), navRows.end());
+    QCOMPARE(left, navRows);
 }
 
 void TestCsvImport::osm_data()

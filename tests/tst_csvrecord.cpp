@@ -21,6 +21,8 @@ private slots:
     void hex();
     void parse_data();
     void parse();
+    void asciiBlanks_data();
+    void asciiBlanks();
     void keyColumnSpellings_data();
     void keyColumnSpellings();
     void fitsInField();
@@ -262,6 +264,9 @@ void TestCsvRecord::parse_data()
     QTest::newRow("deletion, column in capitals") << "GEN;NAV;-;UKEY;K" << int(P::Deletion) << "NAV" << 1;
     QTest::newRow("whole table") << "GEN;NAV;-;ukey;;" << int(P::TableDeletion) << "NAV" << -1;
     QTest::newRow("whole table, any column") << "GEN;NAV;-;nothing; " << int(P::TableDeletion) << "NAV" << -1;
+    QTest::newRow("whole table, ASCII blanks") << "GEN;NAV;-;ukey; \t\v\f\r;" << int(P::TableDeletion) << "NAV" << -1;
+    QTest::newRow("no-break space is a key") << QString("GEN;NAV;-;ukey;%1").arg(QChar(0x00a0)) << int(P::Deletion)
+                                             << "NAV" << 1;
     QTest::newRow("deletion, four fields") << "GEN;NAV;-;ukey" << int(P::TooShort) << "NAV" << 5;
     QTest::newRow("other operation") << "GEN;NAV;*;x" << int(P::OtherOperation) << "NAV" << -1;
     QTest::newRow("no operation") << "GEN;NAV" << int(P::TooShort) << "" << 3;
@@ -296,6 +301,34 @@ void TestCsvRecord::parse()
     case CsvRecord::Parsed::UnknownKeyColumn: QCOMPARE(p.badField, detail); break;
     default: break;
     }
+}
+
+// What a deletion record's key keeps: all but the ASCII blanks at its ends.
+void TestCsvRecord::asciiBlanks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("trimmed");
+    const QString nbsp(QChar(0x00a0));
+    QTest::newRow("nothing to trim") << "K1" << "K1";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("spaces only") << "   " << "";
+    QTest::newRow("every ASCII blank") << " \t\n\v\f\rK1 \t\n\v\f\r" << "K1";
+    QTest::newRow("blank inside stays") << " K 1 " << "K 1";
+    // The neighbours of the blank range are characters.
+    QTest::newRow("backspace and shift out stay") << "\bK1\x0e" << "\bK1\x0e";
+    QTest::newRow("no-break space alone") << nbsp << nbsp;
+    QTest::newRow("no-break spaces around") << nbsp + "K1" + nbsp << nbsp + "K1" + nbsp;
+    QTest::newRow("ideographic space stays") << QString(QChar(0x3000)) + "K1" << QString(QChar(0x3000)) + "K1";
+}
+
+void TestCsvRecord::asciiBlanks()
+{
+    QFETCH(QString, text);
+    QTEST(CsvRecord::trimAsciiBlanks(text), "trimmed");
+    const CsvRecord::Parsed p = CsvRecord::parse(CsvRecord::splitLine("GEN;NAV;-;ukey;" + text + ";"));
+    QFETCH(QString, trimmed);
+    QCOMPARE(int(p.status), int(trimmed.isEmpty() ? CsvRecord::Parsed::TableDeletion : CsvRecord::Parsed::Deletion));
+    QCOMPARE(p.keyValue, trimmed);
 }
 
 // Key column as written in a deletion record -> the statement that runs

@@ -141,6 +141,15 @@ void TestPlanEdit::unknownTitlesChangeNothing_data()
     QTest::newRow("navaid unknown key") << "sAddNavToFp" << "PGS-NOPE";
     QTest::newRow("waypoint without hyphen") << "sAddWptToFp" << "ALPHA";
     QTest::newRow("waypoint unknown key") << "sAddWptToFp" << "ALPHA-NOPE";
+    // Only a row under the title's very key is picked: not one found by the
+    // identifier or name the key place holds, nor one under the key trimmed.
+    QTest::newRow("navaid, ident in the key place") << "sAddNavToFp" << "X-PGS";
+    QTest::newRow("navaid, piece of a hyphened name as key") << "sAddNavToFp" << "PGS1-PGS-X";
+    QTest::newRow("navaid, key with a blank after") << "sAddNavToFp" << "PGS-PGS1 ";
+    QTest::newRow("waypoint, name in the key place") << "sAddWptToFp" << "X-ALPHA";
+    QTest::newRow("waypoint, key with a blank before") << "sAddWptToFp" << "ALPHA- ALPHA1";
+    QTest::newRow("waypoint, key with a no-break space after")
+        << "sAddWptToFp" << QString("ALPHA-ALPHA1%1").arg(QChar(0x00a0));
 }
 
 void TestPlanEdit::unknownTitlesChangeNothing()
@@ -168,7 +177,8 @@ void TestPlanEdit::navaidAndWaypointPicks_data()
     QTest::addColumn<QString>("ident");
     QTest::addColumn<QString>("usage");
     QTest::newRow("navaid") << "sAddNavToFp" << "PONTOISE-PGS1" << "PGS" << "snav";
-    QTest::newRow("navaid, further parts ignored") << "sAddNavToFp" << "A-PGS1-B-C" << "PGS" << "snav";
+    QTest::newRow("navaid, name with hyphens") << "sAddNavToFp" << "PONTOISE-CORMEILLES-PGS1" << "PGS" << "snav";
+    QTest::newRow("navaid, hyphen and blank in the name") << "sAddNavToFp" << " PGS -PGS1" << "PGS" << "snav";
     QTest::newRow("waypoint") << "sAddWptToFp" << "ALPHA-ALPHA1" << "ALPHA" << "uswp";
     QTest::newRow("waypoint, empty name part") << "sAddWptToFp" << "-ALPHA1" << "ALPHA" << "uswp";
 }

@@ -553,17 +553,18 @@ void TestSidStar::createStar()
     w.window->sAddAptToFp(QStringLiteral("LFMLK"));
     QCOMPARE(w.planIdents(), QStringList({"WP001", "MTL", "LFML"}));
 
-    w.dialogs.answerInputText(QStringLiteral("  "), QStringLiteral("Nom du STAR"));
+    // The name is used as typed, blanks inside and at the ends included.
+    w.dialogs.answerInputText(QStringLiteral(" A 1"), QStringLiteral("Nom du STAR"));
     w.dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été enregistré"));
     w.child<QPushButton>("btnCreateSTAR")->click();
     QCOMPARE(dialogTexts(w.dialogs),
-             QStringList({"Nouveau STAR|Nom du STAR", "Enregistrement STAR|Le STAR    a été enregistré"}));
+             QStringList({"Nouveau STAR|Nom du STAR", "Enregistrement STAR|Le STAR  A 1 a été enregistré"}));
     // In plan order, not reversed; the arrival last with type 0.
     QCOMPARE(sidStarRows(route),
-             QStringList({"0|  10|LFMLK|  |10|1|WP001|4096|0|158400|18000",
-                          "0|  20|LFMLK|  |20|1|MTL|4096|0|157000|18500",
-                          "0|  30|LFMLK|  |30|1|LFML|0|69|156600|18000"}));
-    QCOMPARE(treeText(w.starTree()), QStringList{"  : WP001 MTL LFML"});
+             QStringList({"0| A 110|LFMLK| A 1|10|1|WP001|4096|0|158400|18000",
+                          "0| A 120|LFMLK| A 1|20|1|MTL|4096|0|157000|18500",
+                          "0| A 130|LFMLK| A 1|30|1|LFML|0|69|156600|18000"}));
+    QCOMPARE(treeText(w.starTree()), QStringList{" A 1: WP001 MTL LFML"});
     QCOMPARE(w.child<QDockWidget>("dockWStar")->windowTitle(), QStringLiteral("STAR : LFML"));
 
     // As a SID it is refused: its first point is no airport.
@@ -598,6 +599,17 @@ void TestSidStar::creationGuards()
     star->click();
     QCOMPARE(w.dialogs.seenCount(), 2);
     QCOMPARE(w.dialogs.seen().at(1).title, QStringLiteral("Nouveau STAR"));
+    QCOMPARE(sidStarRows(route), QStringList());
+    // A name blank once trimmed, as the empty one: such a procedure could be
+    // deleted only without a deletion record.
+    const QStringList blankNames{QStringLiteral("  "), QStringLiteral("\t "), QString(QChar(0x00a0))};
+    for (const QString &blank : blankNames) {
+        w.dialogs.answerInputText(blank, QStringLiteral("Nom du SID"));
+        sid->click();
+        w.dialogs.answerInputText(blank, QStringLiteral("Nom du STAR"));
+        star->click();
+    }
+    QCOMPARE(w.dialogs.seenCount(), 2 + 2 * blankNames.size());
     QCOMPARE(sidStarRows(route), QStringList());
 
     // One airport point makes one row.

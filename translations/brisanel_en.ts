@@ -214,6 +214,10 @@ could not be saved in %2</translation>
         <source>La position n&apos;est pas valable : la latitude doit être comprise entre -90° et 90°, la longitude entre -180° et 180°.</source>
         <translation>The position is not valid: the latitude must lie between -90° and 90°, the longitude between -180° and 180°.</translation>
     </message>
+    <message>
+        <source>Le champ %1 ne peut pas commencer ni finir par un blanc.</source>
+        <translation>The field %1 cannot begin or end with a blank.</translation>
+    </message>
 </context>
 <context>
     <name>CDialogWpt</name>
@@ -372,6 +376,10 @@ could not be saved in %2</translation>
 Voulez vous continuer ?</source>
         <translation>The waypoint %1 already exists.
 Do you want to go on?</translation>
+    </message>
+    <message>
+        <source>Le champ %1 ne peut pas commencer ni finir par un blanc.</source>
+        <translation>The field %1 cannot begin or end with a blank.</translation>
     </message>
 </context>
 <context>
@@ -1103,12 +1111,6 @@ p, li { white-space: pre-wrap; }
         <translation>Deleting/exporting a navaid</translation>
     </message>
     <message>
-        <source>La clé &quot;%1&quot; ne peut pas être exportée (vide, ou contenant &quot;;&quot; ou un retour à la ligne).
-Rien n&apos;a été effacé.</source>
-        <translation>The key &quot;%1&quot; cannot be exported (empty, or holding &quot;;&quot; or a line break).
-Nothing was deleted.</translation>
-    </message>
-    <message>
         <source>Le navaid %1 a été effacé</source>
         <translation>The navaid %1 was deleted</translation>
     </message>
@@ -1253,6 +1255,16 @@ Make sure it is running.</translation>
     <message>
         <source>L&apos;entrée %1 de l&apos;archive %2 fait %3 octets : seul son début (%4 octets au plus) a été lu.</source>
         <translation>The entry %1 of the archive %2 holds %3 bytes: only its beginning (%4 bytes at most) was read.</translation>
+    </message>
+    <message>
+        <source>La clé &quot;%1&quot; ne peut pas être exportée (vide, commençant ou finissant par un blanc, ou contenant &quot;;&quot; ou un retour à la ligne).
+Rien n&apos;a été effacé.</source>
+        <translation>The key &quot;%1&quot; cannot be exported (empty, beginning or ending with a blank, or holding &quot;;&quot; or a line break).
+Nothing was deleted.</translation>
+    </message>
+    <message>
+        <source>Le SIDSTAR &quot;%1&quot; a été effacé. Son nom est vide ou blanc : aucun enregistrement pour export n&apos;a été écrit.</source>
+        <translation>The SIDSTAR &quot;%1&quot; was deleted. Its name is empty or blank: no export record was written.</translation>
     </message>
 </context>
 <context>

@@ -316,10 +316,12 @@ void CDialogNav::on_pbOK_clicked()
                       {NavColumn::iden, ui->label_31->text()},
                       {NavColumn::name, ui->label_30->text()},
                       {NavColumn::ctry, ui->label_27->text()}};
+    row.keyFields = {{NavColumn::ukey, ui->label->text()}, {NavColumn::iden, ui->label_31->text()}};
     row.dbTitle = tr("Nouveau NAVAID");
     row.dbDoneText = tr("%1 a été modifié/ajouté à la base GEN.db");
     row.dbFailedText = tr("%1 n'a pas été modifié/ajouté à la base GEN.db");
     row.fieldRefusedText = tr("Le champ %1 ne peut pas contenir de \";\" ni de retour à la ligne.");
+    row.blankEndsText = tr("Le champ %1 ne peut pas commencer ni finir par un blanc.");
     row.emptyKeyText = tr("La clé unique est vide.");
     row.positionText = tr("La position n'est pas valable : la latitude doit être comprise entre -90° et 90°, "
                           "la longitude entre -180° et 180°.");

@@ -237,10 +237,12 @@ void CDialogWpt::on_pbOK_clicked()
     row.existsStatement = QStringLiteral("SELECT ukey FROM WPT WHERE ukey = ?");
     row.opened = m_opened.isOpen();
     row.openedKey = m_opened.stored(WptColumn::ukey);
+    row.keyFields = {{WptColumn::ukey, ui->label->text()}, {WptColumn::iden, ui->label_5->text()}};
     row.dbTitle = tr("Nouveau WAYPOINT");
     row.dbDoneText = tr("%1 a été modifié/ajouté à la base WPT.db");
     row.dbFailedText = tr("%1 n'a pas été modifié/ajouté à la base WPT.db");
     row.fieldRefusedText = tr("Le champ %1 ne peut pas contenir de \";\" ni de retour à la ligne.");
+    row.blankEndsText = tr("Le champ %1 ne peut pas commencer ni finir par un blanc.");
     row.emptyKeyText = tr("La clé unique est vide.");
     row.positionText = tr("La position n'est pas valable : la latitude doit être comprise entre -90° et 90°, "
                           "la longitude entre -180° et 180°.");

@@ -69,8 +69,9 @@ bool writeAdditionRecord(const QString &name, const QString &recordPrefix, const
 void OpenedRow::read(const QSqlQuery &q, int columns)
 {
     m_stored.clear();
+    // A NULL cell stays a null text, which binds as NULL again.
     for (int i = 0; i < columns; ++i)
-        m_stored << editorText(q.value(i).toString());
+        m_stored << (q.value(i).isNull() ? QString() : editorText(q.value(i).toString()));
 }
 
 QStringList OpenedRow::merge(const QStringList &edited, const QStringList &shownNow) const
@@ -118,6 +119,13 @@ bool saveEditedRow(QWidget *parent, const EditedRow &row)
     const QString key = row.values.value(row.keyColumn);
     if (key.trimmed().isEmpty())
         return refuse(parent, row.dbTitle, row.emptyKeyText);
+    // A marker title and a deletion record carry such a key whole, but a
+    // trimmed reading of it would name another row.
+    for (const auto &field : row.keyFields) {
+        const QString value = row.values.value(field.first);
+        if (value != value.trimmed())
+            return refuse(parent, row.dbTitle, row.blankEndsText.arg(field.second));
+    }
     if (!editorPositionValid(row.values.value(row.latColumn), row.values.value(row.lonColumn)))
         return refuse(parent, row.dbTitle, row.positionText);
     if (row.saveCsv && !recordFieldsWritable(row.values))

@@ -44,7 +44,7 @@ class OpenedRow
 {
 public:
     // Every column of the row q stands on, as text (numbers in their shortest
-    // form that reads back to the same value).
+    // form that reads back to the same value); a NULL cell as a null text.
     void read(const QSqlQuery &q, int columns);
     // What the form shows for each column once it has been filled.
     void setShown(const QStringList &shown) { m_shown = shown; }
@@ -83,6 +83,9 @@ struct EditedRow
     int lonColumn = 0;
     // Columns the user types, each with the label that names it.
     QList<QPair<int, QString>> textFields;
+    // The key and identifier columns among them, compared as stored wherever
+    // they are looked up.
+    QList<QPair<int, QString>> keyFields;
     // When set (a SELECT of the rows under the bound key): a key other than
     // the opened row's that names a row already is asked about with
     // existsText (%1 the key) before that row is replaced.
@@ -94,6 +97,7 @@ struct EditedRow
     QString dbDoneText;
     QString dbFailedText;
     QString fieldRefusedText; // %1 the field's label
+    QString blankEndsText;    // %1 the field's label
     QString emptyKeyText;
     QString positionText;
     QString existsText;
@@ -104,8 +108,9 @@ struct EditedRow
 };
 
 // Checks the row first and refuses (a warning, false) values that must not
-// be written: ";" or a line break in a typed field, an empty key, a position
-// off the globe, or, for an export, in any value. A new key that names
+// be written: ";" or a line break in a typed field, an empty key, a key or
+// identifier with a blank at either end, a position off the globe, or, for
+// an export, ";" or a line break in any value. A new key that names
 // another row is asked about. Then replaces the row when asked: a failed
 // write shows the SQL error, says the change was not saved and returns
 // false, with nothing else written. Last, reports the write, writes the

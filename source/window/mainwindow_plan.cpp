@@ -16,16 +16,11 @@
 #include "cfpwaypoint.h"
 #include "cnavglobalvar.h"
 #include "geo.h"
+#include "markertitle.h"
 #include "sidstar.h"
 #include "sqlmgr.h"
 
 namespace {
-
-// The database key of a navaid or waypoint marker title "name-key[-...]".
-QString keyOfTitle(const QString &title)
-{
-    return title.split(QLatin1Char('-')).value(1);
-}
 
 constexpr int altitudeColumn = 9;
 
@@ -87,8 +82,7 @@ void MainWindow::sAddNavToFp(const QString &param)
 {
     takeGridEdits();
     QSqlQuery q(QSqlDatabase::database(m_settings->dbGEN));
-    m_settings->sqlMgr->selectNAV(keyOfTitle(param), true, q);
-    if (!q.first())
+    if (!selectRowOfKey(*m_settings->sqlMgr, &SqlMgr::selectNAV, NavCol::ukey, splitMarkerTitle(param).key, q))
         return;
     CFpWaypoint *point = m_settings->m_flightPlan->newPoint();
     point->loadNavaid(q);
@@ -99,8 +93,7 @@ void MainWindow::sAddWptToFp(const QString &param)
 {
     takeGridEdits();
     QSqlQuery q(QSqlDatabase::database(m_settings->dbWPT));
-    m_settings->sqlMgr->selectWPT(keyOfTitle(param), true, q);
-    if (!q.first())
+    if (!selectRowOfKey(*m_settings->sqlMgr, &SqlMgr::selectWPT, WptCol::ukey, splitMarkerTitle(param).key, q))
         return;
     CFpWaypoint *point = m_settings->m_flightPlan->newPoint();
     point->loadWaypoint(q);
@@ -474,7 +467,9 @@ void MainWindow::createProcedure(bool star)
                                                       QLineEdit::Normal, QString(), &accepted)
                               : QInputDialog::getText(this, tr("Nouveau SID"), tr("Nom du SID"),
                                                       QLineEdit::Normal, QString(), &accepted);
-    if (!accepted || name.isEmpty())
+    // A blank name could be deleted only without its record, whose import
+    // would empty the whole table.
+    if (!accepted || name.trimmed().isEmpty())
         return;
 
     // A failure has been shown in the SQL error box and the database left as it was.
