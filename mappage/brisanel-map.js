@@ -899,6 +899,7 @@ function brisanelStrokeLegs(ctx, line) {
     }
 }
 
+var BRISANEL_ROUTE_CANVAS_STEP = 256;
 var BrisanelRouteCanvas = L.Canvas.extend({
     initialize: function (route, options) {
         L.Canvas.prototype.initialize.call(this, options);
@@ -919,6 +920,15 @@ var BrisanelRouteCanvas = L.Canvas.extend({
         this._bounds = old;
         min = box ? box.min : view.min;
         var max = box ? box.max : view.min;
+        // The canvas grows by steps, up to the view and its margin, and is moved within them:
+        // a canvas made anew at every move, its memory fresh, costs more than the pixels saved.
+        if (box) {
+            var step = BRISANEL_ROUTE_CANVAS_STEP, viewSize = view.getSize();
+            var w = Math.min(viewSize.x, Math.ceil((max.x - min.x) / step) * step);
+            var h = Math.min(viewSize.y, Math.ceil((max.y - min.y) / step) * step);
+            min = L.point(Math.min(min.x, view.max.x - w), Math.min(min.y, view.max.y - h));
+            max = min.add(L.point(w, h));
+        }
         var bounds = L.bounds(min, max);
         if (!this._changed && this._bounds && this._zoom === zoom && this._origin && this._origin.equals(origin) &&
             this._bounds.contains(bounds)) {

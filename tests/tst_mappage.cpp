@@ -535,6 +535,34 @@ private slots:
         verifyNoPageError();
     }
 
+    // The plan's canvas covers what the plan shows and stays within the view and its margin:
+    // a lone point shows wherever it stands in the view.
+    void planPointShownAnywhere_data()
+    {
+        QTest::addColumn<double>("x"); // share of the view's width and height
+        QTest::addColumn<double>("y");
+        QTest::newRow("centre") << 0.5 << 0.5;
+        // Clear of the zoom buttons at the top left and of the credits at the bottom right.
+        QTest::newRow("left, under the zoom buttons") << 0.03 << 0.2;
+        QTest::newRow("top right") << 0.97 << 0.03;
+        QTest::newRow("bottom left") << 0.03 << 0.97;
+        QTest::newRow("right, over the credits") << 0.97 << 0.93;
+    }
+    void planPointShownAnywhere()
+    {
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QVERIFY(load("gm_brisanel_fr.html"));
+        js("map.setCenter(new google.maps.LatLng(47.0,2.0));map.setZoom(8)");
+        const QVariantMap p = js(QStringLiteral("brisanelPage.latLngAt(%1,%2)")
+                                     .arg(qRound(x * m_view->width())).arg(qRound(y * m_view->height()))).toMap();
+        const double lat = p["lat"].toDouble(), lng = p["lng"].toDouble();
+        js(QStringLiteral("clearFP();addPointToFp(new google.maps.LatLng(%1,%2),\"P\");pushFP();")
+               .arg(lat, 0, 'f', 9).arg(lng, 0, 'f', 9));
+        QVERIFY(planShownAt(lat, lng));
+        verifyNoPageError();
+    }
+
     // A move that brings nothing of the plan into view beyond what is drawn keeps the drawing,
     // which then shows at the plan's new place; one that does brings a new drawing, as a zoom does.
     void planKeptOnSmallMoves()
