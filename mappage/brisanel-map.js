@@ -1044,7 +1044,7 @@ var BrisanelRouteCanvas = L.Canvas.extend({
                 continue;
             }
             ctx.drawImage(sprite, x, y, sprite.brisanelWidth, sprite.brisanelHeight);
-            this.brisanelLabels.push(route.points[i].name);
+            this.brisanelLabels.push(route.drawn[i].name);
         }
         ctx.restore();
     },
@@ -1072,14 +1072,16 @@ function BrisanelRoute(pane, colour) {
     this.pane = pane;
     this.colour = colour;
     this.points = [];
+    this.drawn = []; // the points as last drawn, with their label images
+    this.labels = [];
     this.line = null;
     this.sprites = {};
-    this.labels = [];
     this.projected = null;
     this.renderer = new BrisanelRouteCanvas(this, { pane: pane });
 }
 BrisanelRoute.prototype.clear = function () {
     this.points = [];
+    this.drawn = [];
     this.labels = [];
     this.projected = null;
     if (this.line) { brisanelLeaflet.removeLayer(this.line); }
@@ -1106,8 +1108,9 @@ BrisanelRoute.prototype.draw = function () {
         this.labels.push(sprites[key]);
     }
     this.sprites = sprites;
+    this.drawn = this.points.slice();
     this.projected = null;
-    if (!this.points.length) { return; }
+    if (!this.drawn.length) { return; }
     if (!brisanelLeaflet.hasLayer(this.renderer)) { brisanelLeaflet.addLayer(this.renderer); }
     if (this.line) {
         this.line.setLatLngs(latLngs);
@@ -1122,12 +1125,12 @@ BrisanelRoute.prototype.pointSprite = function () {
     if (!this.dot) { this.dot = brisanelRoutePointSprite(this.colour); }
     return this.dot;
 };
-// The points in the world's pixels at the map's zoom, kept while the zoom and the points stay.
+// The points drawn in the world's pixels at the map's zoom, kept while the zoom and the points stay.
 BrisanelRoute.prototype.projectedPoints = function (map) {
     var zoom = map.getZoom();
     if (!this.projected || this.projectedZoom !== zoom) {
         this.projected = [];
-        for (var i = 0; i < this.points.length; i++) { this.projected.push(map.project(this.points[i].at, zoom)); }
+        for (var i = 0; i < this.drawn.length; i++) { this.projected.push(map.project(this.drawn[i].at, zoom)); }
         this.projectedZoom = zoom;
     }
     return this.projected;

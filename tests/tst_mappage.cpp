@@ -491,6 +491,23 @@ private slots:
         verifyNoPageError();
     }
 
+    // Points added after a drawing wait for the next one; moves and zooms meanwhile show the
+    // plan as drawn.
+    void planPointsAddedAfterTheDrawing()
+    {
+        QVERIFY(load("gm_brisanel_fr.html"));
+        js("map.setCenter(new google.maps.LatLng(47.0,2.0));map.setZoom(8)");
+        js("clearFP();addPointToFp(new google.maps.LatLng(47.0,1.8),\"A\");"
+           "addPointToFp(new google.maps.LatLng(47.0,2.2),\"B\");pushFP();");
+        js("addPointToFp(new google.maps.LatLng(47.1,2.0),\"C\")");
+        js("map.setZoom(9);brisanelLeaflet.panBy([-600,0],{animate:false});brisanelLeaflet.panBy([600,0],{animate:false})");
+        QCOMPARE(planLabels("planDrawing"), (QStringList{"A", "B"}));
+        QCOMPARE(state()["plan"].toArray().size(), 3);
+        js("pushFP()");
+        QCOMPARE(planLabels("planDrawing"), (QStringList{"A", "B", "C"}));
+        verifyNoPageError();
+    }
+
     // Labels are drawn as far as the canvas reaches, the view and its margin, and no further.
     // An empty label, 14 px wide and 12 high whatever the fonts, starts 6 px right of its point.
     void routeLabelsToTheViewsMargin_data()
