@@ -1,5 +1,6 @@
 #include "editorcommon.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -13,6 +14,25 @@
 #include "exportrecord.h"
 #include "geo.h"
 #include "sqlmgr.h"
+
+int checkedCode(const RadioCodes &codes, int fallback)
+{
+    for (const RadioCode &entry : codes) {
+        if (entry.button->isChecked())
+            return entry.code;
+    }
+    return fallback;
+}
+
+void checkButtonOfCode(const RadioCodes &codes, int code)
+{
+    for (const RadioCode &entry : codes) {
+        if (entry.code == code) {
+            entry.button->setChecked(true);
+            return;
+        }
+    }
+}
 
 QString editorNumber(double value)
 {

@@ -6,13 +6,28 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
+class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 class QSqlQuery;
 class QWidget;
 
 // What the navaid and waypoint editors share.
+
+// A radio button of an editor and the code it stands for in its column.
+struct RadioCode
+{
+    QAbstractButton *button;
+    int code;
+};
+using RadioCodes = QVector<RadioCode>;
+
+// The code of the first checked button of codes; fallback when none is checked.
+int checkedCode(const RadioCodes &codes, int fallback);
+// Checks the first button of code; leaves the buttons alone when none stands for it.
+void checkButtonOfCode(const RadioCodes &codes, int code);
 
 // Qt's 'g' notation with six digits, as the numeric columns are written.
 QString editorNumber(double value);
