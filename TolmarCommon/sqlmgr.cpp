@@ -16,6 +16,8 @@ struct SqlMgr::KeyColumn
 
 namespace {
 
+constexpr int journalSizeLimitBytes = 1 << 20;
+
 // A null QString binds as SQL NULL, which equals nothing; an empty key means
 // the empty text.
 QString boundText(const QString &text)
@@ -37,10 +39,21 @@ void SqlMgr::addDB(QString name, QString dir)
     }
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(QStringLiteral("%1/%2").arg(dir, name));
+    if (busyTimeoutMs != defaultBusyTimeoutMs)
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
     if (db.open()) {
         QSqlQuery pragma(db);
         pragma.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-        pragma.exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        // The rollback journal lives in a file beside the database, so that a
+        // process killed in the middle of a statement leaves one for the next
+        // opener to roll back. PERSIST keeps the file between statements (the
+        // cheapest of the modes on disk: the import commits every record) and
+        // the database file's format as the simulator reads it, which WAL
+        // would change; a journal grown by a large statement is cut back after
+        // it. synchronous = OFF is no risk for a killed process: what it wrote
+        // is the system's already.
+        pragma.exec(QStringLiteral("PRAGMA journal_mode = PERSIST"));
+        pragma.exec(QStringLiteral("PRAGMA journal_size_limit = %1").arg(journalSizeLimitBytes));
         qDebug() << db.databaseName() << "is open";
     } else {
         QMessageBox::critical(nullptr, tr("Ouverture de la base de données impossible."),

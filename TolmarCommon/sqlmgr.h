@@ -25,8 +25,8 @@ public:
     ~SqlMgr() override;
 
     // Registers connection `name` (driver QSQLITE, file "<dir>/<name>"),
-    // opens it and sets "PRAGMA synchronous = OFF" and
-    // "PRAGMA journal_mode = MEMORY". A name already registered is used as
+    // opens it and sets "PRAGMA synchronous = OFF", "PRAGMA journal_mode =
+    // PERSIST" and a journal size limit of 1 MiB. A name already registered is used as
     // it stands, whatever dir says. An open failure shows the critical box
     // and leaves the connection registered and closed.
     void addDB(QString name, QString dir);
@@ -95,6 +95,12 @@ public:
 
     // The connection addDB last looked up or added.
     QSqlDatabase db;
+
+    // How long a statement of a connection added afterwards waits for a lock
+    // another program holds before it fails with "database is locked" (the
+    // driver's own wait unless changed; tests shorten it).
+    static constexpr int defaultBusyTimeoutMs = 5000;
+    int busyTimeoutMs = defaultBusyTimeoutMs;
 
 private:
     struct KeyColumn;

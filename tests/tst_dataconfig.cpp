@@ -452,8 +452,11 @@ void TestDataConfig::addDBSetsPragmas()
     QSqlQuery q(db);
     QVERIFY(q.exec(QStringLiteral("PRAGMA synchronous")) && q.next());
     QCOMPARE(q.value(0).toInt(), 0);
+    // The journal stays on disk, for a killed process to be rolled back.
     QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
-    QCOMPARE(q.value(0).toString(), QStringLiteral("memory"));
+    QCOMPARE(q.value(0).toString(), QStringLiteral("persist"));
+    QVERIFY(q.exec(QStringLiteral("PRAGMA journal_size_limit")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 1 << 20);
 }
 
 void TestDataConfig::checkDBVersionMatches()
