@@ -1,7 +1,9 @@
 #include "sqlmgr.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QMessageBox>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QVariant>
 
@@ -63,6 +65,37 @@ void SqlMgr::addDB(QString name, QString dir)
     }
 }
 
+namespace {
+
+// SQLite accepts a file too short to hold its header as an empty database,
+// every query of which then fails: a file that is not whole is named at once.
+QString notWholeDatabase(const QString &path)
+{
+    static const QByteArray header("SQLite format 3\0", 16);
+    constexpr qint64 headerBytes = 100;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return QString(); // an empty file is a new database
+    if (file.size() < headerBytes)
+        return SqlMgr::tr("%1 octets, moins que les %2 de l'en-tête d'une base SQLite")
+            .arg(file.size())
+            .arg(headerBytes);
+    if (file.read(header.size()) != header)
+        return SqlMgr::tr("l'en-tête d'une base SQLite manque");
+    return QString();
+}
+
+// Another program holds the database's lock past the busy wait.
+bool isLockError(const QSqlError &error)
+{
+    bool isNumber = false;
+    const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff;
+    enum { Busy = 5, Locked = 6 };
+    return isNumber && (code == Busy || code == Locked);
+}
+
+} // namespace
+
 bool SqlMgr::checkDBVersion(QDir dir, QString name, int expected)
 {
     addDB(name, dir.path());
@@ -75,6 +108,19 @@ bool SqlMgr::checkDBVersion(QDir dir, QString name, int expected)
         if (!q.exec(QStringLiteral("PRAGMA user_version;")) || !q.next()) {
             if (!conn.isOpen())
                 return false; // addDB has told it
+            if (isLockError(q.lastError())) {
+                // In use, not damaged: the connection stays, and its queries
+                // work once the other program lets go. Its version is read then
+                // by nobody: the simulator's own files are of the right one.
+                const QString path = QDir::toNativeSeparators(dir.filePath(name));
+                qWarning().noquote() << Q_FUNC_INFO << path << q.lastError().text();
+                QMessageBox::warning(nullptr, tr("Base de données occupée"),
+                                     tr("La base de données %1 est utilisée par un autre programme (%2).\n"
+                                        "Elle sera lue dès qu'il l'aura libérée.")
+                                         .arg(path, q.lastError().databaseText()),
+                                     QMessageBox::Ok);
+                return true;
+            }
             // SQLite opens any file; only the first read shows one that is no
             // database (a text file, a file cut short).
             read = false;
@@ -83,6 +129,8 @@ bool SqlMgr::checkDBVersion(QDir dir, QString name, int expected)
                 unreadable = q.lastError().text();
         } else {
             found = q.value(0).toInt();
+            unreadable = notWholeDatabase(dir.filePath(name));
+            read = unreadable.isEmpty();
         }
     }
     if (!read) {
@@ -120,8 +168,60 @@ bool SqlMgr::selectAll(QSqlQuery &q, QString table)
 {
     if (q.exec(QStringLiteral("SELECT * from %1;").arg(table)))
         return true;
-    showError(q);
+    reportLookupFailure(q);
     return false;
+}
+
+// A read statement that failed. A database that is not there was named once
+// at start-up: a box for each of its statements would say nothing more.
+bool SqlMgr::reportLookupFailure(QSqlQuery &q)
+{
+    if (!q.driver() || !q.driver()->isOpen()) {
+        qDebug().noquote() << Q_FUNC_INFO << "no database:" << q.lastQuery();
+        return false;
+    }
+    if (!reportReadError(q))
+        showError(q);
+    return true;
+}
+
+bool SqlMgr::isReadError(const QSqlError &error)
+{
+    bool isNumber = false;
+    const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff; // primary SQLite result code
+    enum { IoError = 10, Corrupt = 11, NotADatabase = 26 };
+    return isNumber && (code == IoError || code == Corrupt || code == NotADatabase);
+}
+
+QString SqlMgr::connectionOf(const QSqlQuery &q)
+{
+    if (!q.driver())
+        return QString();
+    const QStringList names = QSqlDatabase::connectionNames();
+    for (const QString &name : names)
+        if (QSqlDatabase::database(name, false).driver() == q.driver())
+            return name;
+    return QString();
+}
+
+bool SqlMgr::reportReadError(const QSqlQuery &q)
+{
+    if (!isReadError(q.lastError()))
+        return false;
+    const QString connection = connectionOf(q);
+    const QString reason = q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
+    qWarning().noquote() << Q_FUNC_INFO << connection << reason << q.lastQuery();
+    if (m_readErrorReported.contains(connection))
+        return true;
+    m_readErrorReported.insert(connection);
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    const QString file = QDir::toNativeSeparators(db.databaseName().isEmpty() ? connection : db.databaseName());
+    QMessageBox::warning(nullptr, tr("Base de données illisible"),
+                         tr("La base de données %1 n'a pas pu être lue en entier (%2).\n"
+                            "Les données qui suivent l'erreur manquent à la carte et aux recherches.")
+                             .arg(file, reason),
+                         QMessageBox::Ok);
+    return true;
 }
 
 void SqlMgr::showError(QSqlQuery &q)
@@ -150,17 +250,19 @@ bool SqlMgr::lookup(const char *table, const KeyColumn *columns, int count,
         else
             value = key + QLatin1Char('%');
 
-        if (!query.prepare(sql)) {
-            showError(query);
-            continue;
+        bool ran = query.prepare(sql);
+        if (ran) {
+            query.addBindValue(value);
+            ran = query.exec();
         }
-        query.addBindValue(value);
-        if (!query.exec()) {
-            showError(query);
+        if (!ran) {
+            if (!reportLookupFailure(query))
+                return false; // no database: every column would say the same
             continue;
         }
         if (query.first())
             return true;
+        reportReadError(query);
     }
     return false;
 }

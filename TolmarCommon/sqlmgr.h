@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSet>
 #include <QSqlQuery>
 #include <QString>
+
+class QSqlError;
 
 // SQLite connections, the database version check, the one SQL error report
 // and the per-table catalogue of lookups and deletes.
@@ -34,24 +37,40 @@ public:
     // addDB(name, dir.path()), then compares "PRAGMA user_version" with
     // expected. True when equal; false when the database could not be opened
     // (addDB has reported it) or opened but could not be read (not an SQLite
-    // database, or damaged: a box names the file and the reason, and the
-    // connection is removed). On a mismatch the connection is removed, the
+    // database, shorter than SQLite's header or without it, or damaged: a box
+    // names the file and the reason, and the connection is removed). A
+    // database another program holds locked past the busy wait is named as in
+    // use and kept (true): its queries work once the lock is released. On a mismatch the connection is removed, the
     // version box names the file, and the process ends with exit status 1
     // without returning (settings are not saved).
     bool checkDBVersion(QDir dir, QString name, int expected);
 
     // "SELECT * from <table>;" on q; table is a name written in the calling
-    // code. Reports a failure; q stands before the first row on success.
+    // code. Reports a failure (as the lookups do); q stands before the first
+    // row on success.
     bool selectAll(QSqlQuery &q, QString table);
 
     // The one report of a failed statement: q's last statement and error.
     void showError(QSqlQuery &q);
 
+    // A statement that could not read the database's file: a damaged page,
+    // an I/O error, a file that is no database.
+    static bool isReadError(const QSqlError &error);
+    // Reads stop at such an error as at the last row. True when q stopped on
+    // one; the first time for its database in this session a box names the
+    // database and says that its data are incomplete (then only the debug
+    // stream), since every later read would say the same.
+    bool reportReadError(const QSqlQuery &q);
+    // Connection name of the database q runs on; empty when none.
+    static QString connectionOf(const QSqlQuery &q);
+
     // Lookups: try the table's key columns in order, equality when exact,
     // otherwise LIKE "key%" (begins-with) or "%key%" (contains) as listed;
     // the first column that yields a row wins and the query is left on that
     // row (still scrollable). A failed statement is reported and counts as a
-    // column without a row. True when a row was found.
+    // column without a row; a read error is reported by reportReadError, and
+    // a database that is not there (named at start-up) is not reported again.
+    // True when a row was found.
     bool selectAPT(QString key, bool exact, QSqlQuery &query);      // ukey, iden, name~
     bool selectNAV(QString key, bool exact, QSqlQuery &query);      // ukey, iden, name~
     bool selectWPT(QString key, bool exact, QSqlQuery &query);      // ukey, iden, name~
@@ -103,6 +122,8 @@ public:
     int busyTimeoutMs = defaultBusyTimeoutMs;
 
 private:
+    bool reportLookupFailure(QSqlQuery &q);
+    QSet<QString> m_readErrorReported; // connections whose read error was shown
     struct KeyColumn;
     bool lookup(const char *table, const KeyColumn *columns, int count,
                 const QString &key, bool exact, QSqlQuery &query, const char *order = nullptr);

@@ -349,7 +349,10 @@ void TestDataConfig::discoveryMissingDirectory()
     QVERIFY(root.dbGEN.isEmpty());
     QVERIFY(root.dbROUTE.isEmpty());
     QVERIFY(QSqlDatabase::connectionNames().isEmpty());
-    QCOMPARE(dialogs.seenCount(), 0);
+    QCOMPARE(dialogs.seenCount(), 0); // the window names them, once
+    QCOMPARE(root.missingKinds.size(), 6);
+    QCOMPARE(root.missingKinds.at(0), QStringLiteral("GEN : aucun fichier GEN*.db dans %1")
+                                          .arg(QDir::toNativeSeparators(root.dirGENDB.path())));
     QCOMPARE(root.dirGENDB.nameFilters(), QStringList{QStringLiteral("*.db")});
     QCOMPARE(root.dirOSMDB.nameFilters(), QDir().nameFilters());
 }
@@ -563,10 +566,17 @@ void TestDataConfig::selectAll()
     QCOMPARE(q.value(1).toString(), FixtureDb::distinctRow(QStringLiteral("APT"), 1).value(
                                         QString(fieldsAPT[1].code)).toString());
 
+    // No database there: the start-up named the missing kind, the select
+    // fails without a box of its own.
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
     QSqlQuery none(QSqlDatabase::database(QString(), false));
     QVERIFY(!mgr.selectAll(none, QStringLiteral("APT")));
+    QCOMPARE(dialogs.seenCount(), 0);
+
+    // A statement the database refuses is reported.
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
+    QSqlQuery refused(conn.db());
+    QVERIFY(!mgr.selectAll(refused, QStringLiteral("NOSUCHTABLE")));
     QCOMPARE(dialogs.seenCount(), 1);
     QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("SQL Error"));
 }

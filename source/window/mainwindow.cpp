@@ -97,6 +97,11 @@ MainWindow::MainWindow(QWidget *parent)
     findSimulatorDirectory();
     findWorkDirectory();
     m_settings->init();
+    if (!m_settings->missingKinds.isEmpty())
+        QMessageBox::warning(nullptr, tr("Base de données absente"),
+                             tr("Ces bases de données n'ont pas été trouvées ; ce qui s'en sert restera vide :\n%1")
+                                 .arg(m_settings->missingKinds.join(QLatin1Char('\n'))),
+                             QMessageBox::Ok);
 
     ui->setupUi(this);
     setWindowTitle(tr("Brisanel - Version %1").arg(appVersion));
