@@ -129,9 +129,14 @@ bool SqlMgr::checkDBVersion(QDir dir, QString name, int expected)
                 unreadable = q.lastError().text();
         } else {
             found = q.value(0).toInt();
-            unreadable = notWholeDatabase(dir.filePath(name));
-            read = unreadable.isEmpty();
         }
+    }
+    // Before SQLite's own reason: it calls a file cut short anything from
+    // "malformed" to a sound empty database.
+    const QString cut = notWholeDatabase(dir.filePath(name));
+    if (!cut.isEmpty()) {
+        read = false;
+        unreadable = cut;
     }
     if (!read) {
         // Named once here, then missing like any absent database.

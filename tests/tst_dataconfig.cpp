@@ -361,8 +361,8 @@ void TestDataConfig::unreadableFileIsNamed_data()
 {
     QTest::addColumn<QString>("contents"); // "cut" stands for a real database cut short
     QTest::addColumn<QString>("reason");
-    QTest::newRow("text file") << QString(4096, 'x') << "file is not a database";
-    QTest::newRow("a few bytes") << "SQLite" << "file is not a database";
+    QTest::newRow("text file") << QString(4096, 'x') << "l'en-tête d'une base SQLite manque";
+    QTest::newRow("a few bytes") << "SQLite" << "6 octets, moins que les 100 de l'en-tête d'une base SQLite";
     QTest::newRow("database cut short") << "cut" << "database disk image is malformed";
 }
 
