@@ -427,7 +427,7 @@ void TestDbFaults::exportKeepsOldFileOnReadError_data()
 {
     QTest::addColumn<QString>("exporter");
     QTest::addColumn<bool>("damaged");
-    for (const char *e : {"NAV", "M3D", "OBJ"}) {
+    for (const char *e : {"NAV", "WPT", "M3D", "OBJ"}) {
         QTest::newRow(qPrintable(QStringLiteral("%1, damaged page").arg(e))) << e << true;
         QTest::newRow(qPrintable(QStringLiteral("%1, whole").arg(e))) << e << false;
     }
@@ -441,7 +441,8 @@ void TestDbFaults::exportKeepsOldFileOnReadError()
     QFETCH(bool, damaged);
     constexpr int rows = 2000;
     QTemporaryDir tmp;
-    const FixtureDb::Kind kind = exporter == QLatin1String("NAV") ? FixtureDb::GEN
+    const FixtureDb::Kind kind = exporter == QLatin1String("NAV")   ? FixtureDb::GEN
+                                 : exporter == QLatin1String("WPT") ? FixtureDb::WPT
                                  : exporter == QLatin1String("M3D") ? FixtureDb::M3D
                                                                     : FixtureDb::OBJ;
     const QString path = tmp.filePath(FixtureDb::fileName(kind));
@@ -450,6 +451,12 @@ void TestDbFaults::exportKeepsOldFileOnReadError()
         FixtureConnection c(path);
         if (kind == FixtureDb::GEN) {
             QVERIFY(fill(c.db(), QStringLiteral("NAV"), rows, navRow));
+        } else if (kind == FixtureDb::WPT) {
+            QVERIFY(fill(c.db(), QStringLiteral("WPT"), rows, [](int i) {
+                QVariantMap row = FixtureDb::distinctRow(QStringLiteral("WPT"), i + 1);
+                row[QStringLiteral("ukey")] = QStringLiteral("W%1").arg(i);
+                return row;
+            }));
         } else if (kind == FixtureDb::M3D) {
             QVERIFY(fill(c.db(), QStringLiteral("MOD"), rows, [](int i) {
                 QVariantMap row = FixtureDb::distinctRow(FixtureDb::M3D, QStringLiteral("MOD"), i + 1);
@@ -486,12 +493,16 @@ void TestDbFaults::exportKeepsOldFileOnReadError()
         dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("n'a pas pu être lue en entier"));
     else if (exporter == QLatin1String("NAV"))
         dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("NAVAID ont été exportés"));
+    else if (exporter == QLatin1String("WPT"))
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("WAYPOINT ont été exportés"));
     else
         dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été enregistré"));
     CIODataBase io;
     bool ok = false;
     if (exporter == QLatin1String("NAV"))
         ok = io.exportAllNAV(conn.name(), out);
+    else if (exporter == QLatin1String("WPT"))
+        ok = io.exportAllWPT(conn.name(), out);
     else if (exporter == QLatin1String("M3D"))
         ok = io.exportM3D(conn.name(), QStringLiteral("tower.m3d"), out);
     else
