@@ -90,6 +90,8 @@ void CIODataBase::importFiles(CGlobalVar *settings)
 bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
 {
     this->settings = settings;
+    // A database locked at start gets the settings the import relies on.
+    settings->sqlMgr->tuneLockedConnections();
     errors.clear();
     m_errorCount = 0;
     appliedRecords = 0;

@@ -20,6 +20,15 @@ namespace {
 
 constexpr int journalSizeLimitBytes = 1 << 20;
 
+// Another program holds the database's lock past the busy wait.
+bool isLockError(const QSqlError &error)
+{
+    bool isNumber = false;
+    const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff;
+    enum { Busy = 5, Locked = 6 };
+    return isNumber && (code == Busy || code == Locked);
+}
+
 // A null QString binds as SQL NULL, which equals nothing; an empty key means
 // the empty text.
 QString boundText(const QString &text)
@@ -44,24 +53,46 @@ void SqlMgr::addDB(QString name, QString dir)
     if (busyTimeoutMs != defaultBusyTimeoutMs)
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
     if (db.open()) {
-        QSqlQuery pragma(db);
-        pragma.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-        // The rollback journal lives in a file beside the database, so that a
-        // process killed in the middle of a statement leaves one for the next
-        // opener to roll back. PERSIST keeps the file between statements (the
-        // cheapest of the modes on disk: the import commits every record) and
-        // the database file's format as the simulator reads it, which WAL
-        // would change; a journal grown by a large statement is cut back after
-        // it. synchronous = OFF is no risk for a killed process: what it wrote
-        // is the system's already.
-        pragma.exec(QStringLiteral("PRAGMA journal_mode = PERSIST"));
-        pragma.exec(QStringLiteral("PRAGMA journal_size_limit = %1").arg(journalSizeLimitBytes));
+        if (!tune(db)) {
+            // Each statement would wait again: the version check takes it as in use.
+            m_untuned.insert(name);
+            qWarning().noquote() << Q_FUNC_INFO << name << "is locked by another program";
+        }
         qDebug() << db.databaseName() << "is open";
     } else {
         QMessageBox::critical(nullptr, tr("Ouverture de la base de données impossible."),
                               tr("Impossible d\"établir la connexion avec %1.").arg(name),
                               QMessageBox::Ok);
         qDebug() << "Database not found" << name << dir;
+    }
+}
+
+bool SqlMgr::tune(const QSqlDatabase &db)
+{
+    QSqlQuery pragma(db);
+    // The first statement reads the file: a lock held past the busy wait shows here.
+    if (!pragma.exec(QStringLiteral("PRAGMA synchronous = OFF")) && isLockError(pragma.lastError()))
+        return false;
+    // The rollback journal lives in a file beside the database, so that a
+    // process killed in the middle of a statement leaves one for the next
+    // opener to roll back. PERSIST keeps the file between statements (the
+    // cheapest of the modes on disk: the import commits every record) and
+    // the database file's format as the simulator reads it, which WAL
+    // would change; a journal grown by a large statement is cut back after
+    // it. synchronous = OFF is no risk for a killed process: what it wrote
+    // is the system's already.
+    pragma.exec(QStringLiteral("PRAGMA journal_mode = PERSIST"));
+    pragma.exec(QStringLiteral("PRAGMA journal_size_limit = %1").arg(journalSizeLimitBytes));
+    return true;
+}
+
+void SqlMgr::tuneLockedConnections()
+{
+    for (auto name = m_untuned.begin(); name != m_untuned.end();) {
+        if (tune(QSqlDatabase::database(*name, false)))
+            name = m_untuned.erase(name);
+        else
+            ++name;
     }
 }
 
@@ -85,15 +116,6 @@ QString notWholeDatabase(const QString &path)
     return QString();
 }
 
-// Another program holds the database's lock past the busy wait.
-bool isLockError(const QSqlError &error)
-{
-    bool isNumber = false;
-    const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff;
-    enum { Busy = 5, Locked = 6 };
-    return isNumber && (code == Busy || code == Locked);
-}
-
 } // namespace
 
 bool SqlMgr::checkDBVersion(QDir dir, QString name, int expected)
@@ -105,19 +127,20 @@ bool SqlMgr::checkDBVersion(QDir dir, QString name, int expected)
     {
         const QSqlDatabase conn = QSqlDatabase::database(name, true);
         QSqlQuery q(conn);
-        if (!q.exec(QStringLiteral("PRAGMA user_version;")) || !q.next()) {
+        const bool locked = m_untuned.contains(name);
+        if (locked || !q.exec(QStringLiteral("PRAGMA user_version;")) || !q.next()) {
             if (!conn.isOpen())
                 return false; // addDB has told it
-            if (isLockError(q.lastError())) {
+            if (locked || isLockError(q.lastError())) {
                 // In use, not damaged: the connection stays, and its queries
                 // work once the other program lets go. Its version is read then
                 // by nobody: the simulator's own files are of the right one.
                 const QString path = QDir::toNativeSeparators(dir.filePath(name));
-                qWarning().noquote() << Q_FUNC_INFO << path << q.lastError().text();
+                qWarning().noquote() << Q_FUNC_INFO << path << "in use by another program";
                 QMessageBox::warning(nullptr, tr("Base de données occupée"),
-                                     tr("La base de données %1 est utilisée par un autre programme (%2).\n"
+                                     tr("La base de données %1 est utilisée par un autre programme.\n"
                                         "Elle sera lue dès qu'il l'aura libérée.")
-                                         .arg(path, q.lastError().databaseText()),
+                                         .arg(path),
                                      QMessageBox::Ok);
                 return true;
             }

@@ -64,6 +64,11 @@ public:
     // Connection name of the database q runs on; empty when none.
     static QString connectionOf(const QSqlQuery &q);
 
+    // Sets on the connections that were locked when addDB opened them the
+    // pragmas it could not set then (they keep SQLite's defaults meanwhile:
+    // a journal on disk, writes waited for); those still locked wait once more.
+    void tuneLockedConnections();
+
     // Lookups: try the table's key columns in order, equality when exact,
     // otherwise LIKE "key%" (begins-with) or "%key%" (contains) as listed;
     // the first column that yields a row wins and the query is left on that
@@ -122,7 +127,9 @@ public:
     int busyTimeoutMs = defaultBusyTimeoutMs;
 
 private:
+    bool tune(const QSqlDatabase &db);
     bool reportLookupFailure(QSqlQuery &q);
+    QSet<QString> m_untuned; // connections that were locked when opened
     QSet<QString> m_readErrorReported; // connections whose read error was shown
     struct KeyColumn;
     bool lookup(const char *table, const KeyColumn *columns, int count,

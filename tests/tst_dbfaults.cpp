@@ -416,6 +416,9 @@ void TestDbFaults::lockedDatabaseAtStartIsKept()
     }
     QCOMPARE(rowsOf(QSqlDatabase::database(root.dbGEN), QStringLiteral("SELECT ukey FROM APT ORDER BY ukey")),
              (QStringList{"A0", "A1", "A2"}));
+    // Its journal goes on disk once free, as every other connection's (the import asks for it).
+    root.sqlMgr->tuneLockedConnections();
+    QCOMPARE(rowsOf(QSqlDatabase::database(root.dbGEN), QStringLiteral("PRAGMA journal_mode")), QStringList{"persist"});
     const MarkerScript airports = airportMarkersScript(root, LayerStates());
     QVERIFY(airports.loaded);
     QCOMPARE(airports.count, 3);

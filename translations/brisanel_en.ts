@@ -1360,9 +1360,9 @@ It is ignored.</translation>
         <translation>Database in use</translation>
     </message>
     <message>
-        <source>La base de données %1 est utilisée par un autre programme (%2).
+        <source>La base de données %1 est utilisée par un autre programme.
 Elle sera lue dès qu&apos;il l&apos;aura libérée.</source>
-        <translation>The database %1 is in use by another program (%2).
+        <translation>The database %1 is in use by another program.
 It will be read as soon as that program releases it.</translation>
     </message>
     <message>
