@@ -53,14 +53,10 @@ QString connectionName(const CGlobalVar *settings, const QString &keyword)
 // refuses writing, the disk is full or failing, the file is damaged.
 bool sharedByEveryStatement(const QSqlError &error)
 {
-    bool isNumber = false;
-    const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff; // primary SQLite result code
-    if (!isNumber)
-        return false;
-    enum { Busy = 5, Locked = 6, ReadOnly = 8, IoError = 10, Corrupt = 11, Full = 13, CantOpen = 14,
-           NotADatabase = 26 };
-    return code == Busy || code == Locked || code == ReadOnly || code == IoError || code == Corrupt
-        || code == Full || code == CantOpen || code == NotADatabase;
+    enum { ReadOnly = 8, Full = 13, CantOpen = 14 };
+    const int code = SqlMgr::sqliteCode(error);
+    return SqlMgr::isLockError(error) || SqlMgr::isReadError(error) || code == ReadOnly || code == Full
+        || code == CantOpen;
 }
 
 // An addition statement prepared once per table for the whole file.

@@ -20,15 +20,6 @@ namespace {
 
 constexpr int journalSizeLimitBytes = 1 << 20;
 
-// Another program holds the database's lock past the busy wait.
-bool isLockError(const QSqlError &error)
-{
-    bool isNumber = false;
-    const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff;
-    enum { Busy = 5, Locked = 6 };
-    return isNumber && (code == Busy || code == Locked);
-}
-
 // A null QString binds as SQL NULL, which equals nothing; an empty key means
 // the empty text.
 QString boundText(const QString &text)
@@ -213,12 +204,25 @@ bool SqlMgr::reportLookupFailure(QSqlQuery &q)
     return true;
 }
 
-bool SqlMgr::isReadError(const QSqlError &error)
+int SqlMgr::sqliteCode(const QSqlError &error)
 {
     bool isNumber = false;
-    const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff; // primary SQLite result code
+    const int code = error.nativeErrorCode().toInt(&isNumber);
+    return isNumber ? code & 0xff : -1; // extended codes keep the primary one in their low byte
+}
+
+bool SqlMgr::isLockError(const QSqlError &error)
+{
+    enum { Busy = 5, Locked = 6 };
+    const int code = sqliteCode(error);
+    return code == Busy || code == Locked;
+}
+
+bool SqlMgr::isReadError(const QSqlError &error)
+{
     enum { IoError = 10, Corrupt = 11, NotADatabase = 26 };
-    return isNumber && (code == IoError || code == Corrupt || code == NotADatabase);
+    const int code = sqliteCode(error);
+    return code == IoError || code == Corrupt || code == NotADatabase;
 }
 
 QString SqlMgr::connectionOf(const QSqlQuery &q)

@@ -53,6 +53,11 @@ public:
     // The one report of a failed statement: q's last statement and error.
     void showError(QSqlQuery &q);
 
+    // The primary SQLite result code of a failed statement (SQLITE_BUSY 5,
+    // SQLITE_CORRUPT 11...); -1 when the error carries none.
+    static int sqliteCode(const QSqlError &error);
+    // Another program holds the database's lock past the busy wait.
+    static bool isLockError(const QSqlError &error);
     // A statement that could not read the database's file: a damaged page,
     // an I/O error, a file that is no database.
     static bool isReadError(const QSqlError &error);

@@ -91,6 +91,20 @@ int damageLeafPage(const QString &path)
     return file.flush() ? page : 0;
 }
 
+// Every result of a search, records kept in points.
+QList<NavSearchResult> searchAll(SqlMgr *sql, const QString &gen, const QString &wpt,
+                                 std::vector<std::unique_ptr<CFpWaypoint>> &points)
+{
+    NavSearchSources sources;
+    sources.sql = sql;
+    sources.genConnection = gen;
+    sources.wptConnection = wpt;
+    return searchNavData(sources, QString(), false, 0, 0, [&points] {
+        points.push_back(std::make_unique<CFpWaypoint>());
+        return points.back().get();
+    });
+}
+
 QVariantMap navRow(int i)
 {
     QVariantMap row = FixtureDb::distinctRow(QStringLiteral("NAV"), i + 1);
@@ -561,13 +575,7 @@ void TestDbFaults::readErrorIsNamedOnce()
     const MarkerScript first = airportMarkersScript(config, LayerStates());
     const MarkerScript again = airportMarkersScript(config, LayerStates());
     std::vector<std::unique_ptr<CFpWaypoint>> points;
-    NavSearchSources sources;
-    sources.sql = config.sqlMgr;
-    sources.genConnection = gen.name();
-    const QList<NavSearchResult> found = searchNavData(sources, QString(), false, 0, 0, [&points] {
-        points.push_back(std::make_unique<CFpWaypoint>());
-        return points.back().get();
-    });
+    const QList<NavSearchResult> found = searchAll(config.sqlMgr, gen.name(), QString(), points);
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
     QCOMPARE(dialogs.seenCount(), damaged ? 1 : 0);
     QCOMPARE(again.count, first.count);
@@ -663,14 +671,7 @@ void TestDbFaults::missingKindIsNamedOnce()
     QCOMPARE(root.missingKinds, QStringList{expected});
 
     std::vector<std::unique_ptr<CFpWaypoint>> points;
-    NavSearchSources sources;
-    sources.sql = root.sqlMgr;
-    sources.genConnection = root.dbGEN;
-    sources.wptConnection = root.dbWPT;
-    searchNavData(sources, QString(), false, 0, 0, [&points] {
-        points.push_back(std::make_unique<CFpWaypoint>());
-        return points.back().get();
-    });
+    searchAll(root.sqlMgr, root.dbGEN, root.dbWPT, points);
     QVERIFY(!airportMarkersScript(root, LayerStates()).loaded);
     QVERIFY(!navaidMarkersScript(root, LayerStates()).loaded);
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
