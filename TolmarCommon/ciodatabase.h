@@ -113,7 +113,7 @@ private:
     void rejectRecord(const QString &reason);
     void rejectShortRecord(const QStringList &fields, int needed);
     void addError(const QString &line);
-    bool isStopped(const QSqlDatabase &db);
+    bool isStopped(const QString &connection);
     void reportFailedStatement(QSqlQuery &query, const QString &table);
     QString errorReport() const;
     QString encodingNote() const;

@@ -146,13 +146,13 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
 
         case CsvRecord::Parsed::Addition: {
             const CsvTable *table = parsed.table;
-            const QSqlDatabase db = QSqlDatabase::database(connectionName(settings, table->keyword), true);
-            if (isStopped(db))
+            const QString connection = connectionName(settings, table->keyword);
+            if (isStopped(connection))
                 break;
             const int last = table->additionFieldCount() - 1;
             std::shared_ptr<PreparedAddition> &add = additions[table];
             if (!add) {
-                add = std::make_shared<PreparedAddition>(db);
+                add = std::make_shared<PreparedAddition>(QSqlDatabase::database(connection, true));
                 add->prepared = add->query.prepare(table->replaceStatement());
                 // Named placeholders: all of them are known once prepared.
                 add->needed = fieldsNeeded(add->query, last);
@@ -184,10 +184,10 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
 
         case CsvRecord::Parsed::Deletion:
         case CsvRecord::Parsed::TableDeletion: {
-            const QSqlDatabase db = QSqlDatabase::database(connectionName(settings, parsed.table->keyword), true);
-            if (isStopped(db))
+            const QString connection = connectionName(settings, parsed.table->keyword);
+            if (isStopped(connection))
                 break;
-            if (!deleteAll(db, fields)) {
+            if (!deleteAll(QSqlDatabase::database(connection, true), fields)) {
                 reportStop();
                 return false;
             }
@@ -337,11 +337,12 @@ void CIODataBase::addError(const QString &line)
     errors << line;
 }
 
-// True, counting the record as left out, when an earlier failure stopped
-// db's records; otherwise db is the one the record's failure would stop.
-bool CIODataBase::isStopped(const QSqlDatabase &db)
+// True, counting the record as left out, when an earlier failure stopped the
+// records of that connection; otherwise it is the one the record's failure
+// would stop.
+bool CIODataBase::isStopped(const QString &connection)
 {
-    stoppingConnection = db.connectionName();
+    stoppingConnection = connection;
     const auto stop = stops.find(stoppingConnection);
     if (stop == stops.end())
         return false;
