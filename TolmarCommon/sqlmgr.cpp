@@ -43,6 +43,9 @@ void SqlMgr::addDB(QString name, QString dir)
     db.setDatabaseName(QStringLiteral("%1/%2").arg(dir, name));
     if (busyTimeoutMs != defaultBusyTimeoutMs)
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    // A connection of that name made anew: what was said of an earlier one no longer holds.
+    m_untuned.remove(name);
+    m_readErrorReported.remove(name);
     if (db.open()) {
         if (!tune(db)) {
             // Each statement would wait again: the version check takes it as in use.
@@ -77,14 +80,32 @@ bool SqlMgr::tune(const QSqlDatabase &db)
     return true;
 }
 
-void SqlMgr::tuneLockedConnections()
+QStringList SqlMgr::tuneLockedConnections(bool wait)
 {
+    QStringList freed;
     for (auto name = m_untuned.begin(); name != m_untuned.end();) {
-        if (tune(QSqlDatabase::database(*name, false)))
+        const QSqlDatabase db = QSqlDatabase::database(*name, false);
+        QSqlQuery timeout(db);
+        if (!wait)
+            timeout.exec(QStringLiteral("PRAGMA busy_timeout = 0")); // the connection's own setting: no file read
+        const bool tuned = tune(db);
+        if (!wait)
+            timeout.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeoutMs));
+        if (tuned) {
+            freed << *name;
             name = m_untuned.erase(name);
-        else
+        } else {
             ++name;
+        }
     }
+    return freed;
+}
+
+QStringList SqlMgr::lockedConnections() const
+{
+    QStringList names(m_untuned.begin(), m_untuned.end());
+    names.sort();
+    return names;
 }
 
 namespace {

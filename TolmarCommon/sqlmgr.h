@@ -71,8 +71,11 @@ public:
 
     // Sets on the connections that were locked when addDB opened them the
     // pragmas it could not set then (they keep SQLite's defaults meanwhile:
-    // a journal on disk, writes waited for); those still locked wait once more.
-    void tuneLockedConnections();
+    // a journal on disk, writes waited for); those still locked wait once
+    // more, or, without wait, fail at once. Returns the connections freed.
+    QStringList tuneLockedConnections(bool wait = true);
+    // The connections still locked since addDB opened them.
+    QStringList lockedConnections() const;
 
     // Lookups: try the table's key columns in order, equality when exact,
     // otherwise LIKE "key%" (begins-with) or "%key%" (contains) as listed;

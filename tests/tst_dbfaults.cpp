@@ -13,15 +13,18 @@
 #include <vector>
 
 #include "cfpwaypoint.h"
+#include "cnavglobalvar.h"
 #include "cglobalvar.h"
 #include "ciodatabase.h"
 #include "csvfixture.h"
 #include "fixturedb.h"
+#include "mainwindow.h"
 #include "mapdata.h"
 #include "modaldialog.h"
 #include "navsearch.h"
 #include "simtree.h"
 #include "sqlmgr.h"
+#include "windowfixture.h"
 
 namespace {
 
@@ -138,6 +141,7 @@ private slots:
     void lockOrRefusalStopsOnlyItsDatabase();
     void lockedDatabaseAtStartIsKept_data();
     void lockedDatabaseAtStartIsKept();
+    void lockedDatabaseAtStartGetsItsMarkers();
 
     void exportKeepsOldFileOnReadError_data();
     void exportKeepsOldFileOnReadError();
@@ -436,6 +440,40 @@ void TestDbFaults::lockedDatabaseAtStartIsKept()
     const MarkerScript airports = airportMarkersScript(root, LayerStates());
     QVERIFY(airports.loaded);
     QCOMPARE(airports.count, 3);
+}
+
+// The window started while GEN was locked shows its airports once the lock is gone.
+void TestDbFaults::lockedDatabaseAtStartGetsItsMarkers()
+{
+    WindowFixture w;
+    QVERIFY(w.makeTree());
+    {
+        FixtureConnection gen(w.tree().dbPath(FixtureDb::GEN));
+        QVERIFY(fill(gen.db(), QStringLiteral("APT"), 3, aptRow));
+    }
+    auto other = std::make_unique<FixtureConnection>(w.tree().dbPath(FixtureDb::GEN));
+    auto hold = std::make_unique<QSqlQuery>(other->db());
+    QVERIFY(hold->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+    // The settings singleton reads its folder when first made: the window's own.
+    QVERIFY(QDir::setCurrent(w.tree().workingDir()));
+    SqlMgr *sql = CNavGlobalVar::instance()->sqlMgr;
+    sql->busyTimeoutMs = 50;
+    w.dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Base de données occupée"));
+    const bool opened = w.open();
+    sql->busyTimeoutMs = SqlMgr::defaultBusyTimeoutMs;
+    QVERIFY(opened);
+    QVERIFY2(w.dialogs.problems().isEmpty(), qPrintable(w.dialogs.problems().join('\n')));
+    QCOMPARE(w.dialogs.seenCount(), 1);
+    QCOMPARE(w.window->runJavaScript(QStringLiteral("listApt.length")).toInt(), 0);
+    QCOMPARE(sql->lockedConnections(), QStringList{QStringLiteral("GEN.db")});
+
+    QVERIFY(hold->exec(QStringLiteral("COMMIT")));
+    hold.reset();
+    other.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(w.window->runJavaScript(QStringLiteral("listApt.length")).toInt(), 3, 30000);
+    QVERIFY(sql->lockedConnections().isEmpty());
+    QCOMPARE(w.dialogs.seenCount(), 1);
 }
 
 // ---- damaged pages ----

@@ -18,6 +18,7 @@ class CPlanEnvironment;
 class QAction;
 class QLabel;
 class QTreeWidget;
+class QTimer;
 class QTreeWidgetItem;
 class Ui_MainWindow;
 class myWebPage;
@@ -96,6 +97,7 @@ private slots:
     void receiveData(QString msg);
     void populateJavaScriptWindowObject();
     void readDataFromDB();
+    void retryLockedDatabases();
     void sTraceAircraft(const QString &script);
 
     void on_searchData_returnPressed();
@@ -133,6 +135,11 @@ private slots:
     void on_actImport_triggered();
 
 private:
+    // Markers of the databases whose connection is (only) or is not (!only) in connections.
+    void sendMarkers(const QStringList &connections, bool only);
+    bool m_markersSent = false; // the page has asked for its markers once
+    QTimer *m_lockRetry = nullptr; // while a database locked at start stays locked
+
     // What differs between deleting a navaid and a waypoint marker's row.
     struct MarkerDeletion;
     void deleteMarkerRow(const QString &title, const MarkerDeletion &kind);

@@ -21,6 +21,8 @@
 #include "scripttext.h"
 #include "sqlmgr.h"
 
+#include <QTimer>
+
 namespace {
 
 // The switch of the settings singleton that keeps each layer, in tool-bar order.
@@ -213,32 +215,54 @@ void MainWindow::on_dockWStar_visibilityChanged(bool visible)
 
 void MainWindow::readDataFromDB()
 {
+    m_markersSent = true;
+    sendMarkers(m_settings->sqlMgr->lockedConnections(), false);
+}
+
+void MainWindow::retryLockedDatabases()
+{
+    const QStringList freed = m_settings->sqlMgr->tuneLockedConnections(false);
+    if (!freed.isEmpty()) {
+        qDebug() << Q_FUNC_INFO << "no longer locked:" << freed;
+        if (m_markersSent)
+            sendMarkers(freed, true);
+    }
+    if (m_settings->sqlMgr->lockedConnections().isEmpty())
+        m_lockRetry->stop();
+}
+
+void MainWindow::sendMarkers(const QStringList &connections, bool only)
+{
+    auto wanted = [&](const QString &connection) { return connections.contains(connection) == only; };
+    const bool gen = wanted(m_settings->dbGEN);
+    const bool wpt = wanted(m_settings->dbWPT);
+    const bool route = wanted(m_settings->dbROUTE);
     LayerStates layers;
     for (int i = 0; i < layerCount; ++i)
         layers.set(static_cast<MapLayer>(i), m_layerActions[i]->isChecked());
 
-    const MarkerScript airports = airportMarkersScript(*m_settings, layers);
+    const MarkerScript airports = gen ? airportMarkersScript(*m_settings, layers) : MarkerScript();
     if (airports.loaded) {
         qDebug() << "Airport" << airports.count;
         ui->debugText->append(tr("Airport: %1 éléments chargés").arg(airports.count));
         runJavaScript(airports.script);
     }
 
-    const MarkerScript navaids = navaidMarkersScript(*m_settings, layers);
+    const MarkerScript navaids = gen ? navaidMarkersScript(*m_settings, layers) : MarkerScript();
     if (navaids.loaded) {
         ui->debugText->append(tr("Navaid: %1 éléments chargés").arg(navaids.count));
         qDebug() << "Navaid" << navaids.count;
         runJavaScript(navaids.script);
     }
 
-    const MarkerScript waypoints = waypointMarkersScript(*m_settings, layers);
+    const MarkerScript waypoints = wpt ? waypointMarkersScript(*m_settings, layers) : MarkerScript();
     if (waypoints.loaded) {
         qDebug().noquote() << QStringLiteral("Waypoint: %1 éléments chargés").arg(waypoints.count);
         ui->debugText->append(tr("Waypoint: %1 élément chargés").arg(waypoints.count));
         runJavaScript(waypoints.script);
     }
 
-    const MarkerScript airways = airwaysScript(*m_settings, m_settings->m_route, layers);
+    const MarkerScript airways = route ? airwaysScript(*m_settings, m_settings->m_route, layers) : MarkerScript();
     if (airways.loaded) {
         qDebug() << "ATS" << airways.count;
         ui->debugText->append(tr("ATS: %1 élément chargés").arg(airways.count));
