@@ -206,23 +206,34 @@ bool SqlMgr::checkDBVersion(QDir dir, QString name, int expected)
 
 bool SqlMgr::selectAll(QSqlQuery &q, QString table)
 {
-    if (q.exec(QStringLiteral("SELECT * from %1;").arg(table)))
+    if (!isLockedSinceStart(q) && q.exec(QStringLiteral("SELECT * from %1;").arg(table)))
         return true;
     reportLookupFailure(q);
     return false;
 }
 
-// A read statement that failed. A database that is not there was named once
-// at start-up: a box for each of its statements would say nothing more.
+// A database still locked since it was opened was named then: its reads are
+// not tried, each would wait for the lock and fail.
+bool SqlMgr::isLockedSinceStart(const QSqlQuery &q) const
+{
+    if (m_untuned.isEmpty() || !m_untuned.contains(connectionOf(q)))
+        return false;
+    qDebug().noquote() << Q_FUNC_INFO << "still locked:" << connectionOf(q);
+    return true;
+}
+
+// A read statement that failed (or was not tried). False when the next
+// statement on the database would fail as well: it is not there (named once
+// at start-up), it is locked, a box for each statement would say nothing more.
 bool SqlMgr::reportLookupFailure(QSqlQuery &q)
 {
-    if (!q.driver() || !q.driver()->isOpen()) {
+    if (!q.driver() || !q.driver()->isOpen() || isLockedSinceStart(q)) {
         qDebug().noquote() << Q_FUNC_INFO << "no database:" << q.lastQuery();
         return false;
     }
     if (!reportReadError(q))
         showError(q);
-    return true;
+    return !isLockError(q.lastError());
 }
 
 int SqlMgr::sqliteCode(const QSqlError &error)
@@ -288,6 +299,8 @@ void SqlMgr::showError(QSqlQuery &q)
 bool SqlMgr::lookup(const char *table, const KeyColumn *columns, int count,
                     const QString &key, bool exact, QSqlQuery &query, const char *order)
 {
+    if (isLockedSinceStart(query))
+        return false;
     for (int i = 0; i < count; ++i) {
         const KeyColumn &c = columns[i];
         QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 %3 ?")

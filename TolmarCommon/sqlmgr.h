@@ -137,6 +137,7 @@ public:
 private:
     bool tune(const QSqlDatabase &db);
     bool reportLookupFailure(QSqlQuery &q);
+    bool isLockedSinceStart(const QSqlQuery &q) const;
     QSet<QString> m_untuned; // connections that were locked when opened
     QSet<QString> m_readErrorReported; // connections whose read error was shown
     struct KeyColumn;

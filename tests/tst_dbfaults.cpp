@@ -427,16 +427,25 @@ void TestDbFaults::lockedDatabaseAtStartIsKept()
     QCOMPARE(root.dbWPT, QStringLiteral("WPT.db"));
     QVERIFY(root.missingKinds.isEmpty());
 
+    std::vector<std::unique_ptr<CFpWaypoint>> points;
     if (locked) {
+        // Meanwhile its reads are not tried: each would wait for the lock and fail.
+        QCOMPARE(root.sqlMgr->lockedConnections(), QStringList{root.dbGEN});
+        QCOMPARE(searchAll(root.sqlMgr, root.dbGEN, root.dbWPT, points).size(), 0);
+        QVERIFY(!airportMarkersScript(root, LayerStates()).loaded);
+        QCOMPARE(root.sqlMgr->tuneLockedConnections(false), QStringList());
+        QCOMPARE(dialogs.seenCount(), 1);
         QVERIFY(hold->exec(QStringLiteral("COMMIT")));
         hold.reset();
         other.reset();
+        QCOMPARE(root.sqlMgr->tuneLockedConnections(false), QStringList{root.dbGEN});
     }
+    QVERIFY(root.sqlMgr->lockedConnections().isEmpty());
     QCOMPARE(rowsOf(QSqlDatabase::database(root.dbGEN), QStringLiteral("SELECT ukey FROM APT ORDER BY ukey")),
              (QStringList{"A0", "A1", "A2"}));
-    // Its journal goes on disk once free, as every other connection's (the import asks for it).
-    root.sqlMgr->tuneLockedConnections();
+    // Its journal goes on disk once free, as every other connection's.
     QCOMPARE(rowsOf(QSqlDatabase::database(root.dbGEN), QStringLiteral("PRAGMA journal_mode")), QStringList{"persist"});
+    QCOMPARE(searchAll(root.sqlMgr, root.dbGEN, root.dbWPT, points).size(), 3);
     const MarkerScript airports = airportMarkersScript(root, LayerStates());
     QVERIFY(airports.loaded);
     QCOMPARE(airports.count, 3);
