@@ -2,12 +2,12 @@
 
 #include "geo.h"
 #include "sqlmgr.h"
+#include "textdecoding.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QSettings>
-#include <QTextCodec>
 
 #include <algorithm>
 #include <cmath>
@@ -22,16 +22,13 @@ constexpr float kReachNm = 140.0f;
 
 // The simulator's ini is written by hand as often as not: in UTF-8 by today's editors, in a
 // single-byte code page by older ones. A file that is valid UTF-8 is read as UTF-8; any other
-// stays read byte for byte, as QSettings reads it without a codec.
-bool isValidUtf8File(const QString &path)
+// as Windows-1252, as the other text files that come from elsewhere.
+const char *iniCodecName(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    QTextCodec::ConverterState state;
-    QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    return state.invalidChars == 0 && state.remainingChars == 0;
+    if (file.open(QIODevice::ReadOnly) && detectTextEncoding(file.readAll()) == TextEncoding::Windows1252)
+        return "Windows-1252";
+    return "UTF-8";
 }
 
 // Reach counts walk in single precision, rounding after every subtraction.
@@ -90,8 +87,7 @@ void CGlobalVar::initDBPath()
 {
     const QString iniPath = QStringLiteral("%1/system/Arvandel.ini").arg(dirTolmar.path());
     QSettings ini(iniPath, QSettings::IniFormat);
-    if (isValidUtf8File(iniPath))
-        ini.setIniCodec("UTF-8");
+    ini.setIniCodec(iniCodecName(iniPath));
     struct Entry
     {
         const char *label;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -102,6 +103,9 @@ public:
     QStringList errors;
     static constexpr int keptErrorLimit = 20;
     int errorCount() const { return m_errorCount; }
+    // Tables ("APT", "NAV", "WPT", ...) in which a record of any file imported by this
+    // object took effect: what the map must load again.
+    QSet<QString> changedTables;
     // Root of the last import, whose sqlMgr reports failed statements; not owned.
     CGlobalVar *settings;
 
@@ -110,6 +114,7 @@ private:
 
     // Import (ciodatabase_import.cpp).
     bool importOsm(QFile &file);
+    QString readRecordLine(QFile &file);
     void rejectRecord(const QString &reason);
     void rejectShortRecord(const QStringList &fields, int needed);
     void addError(const QString &line);
@@ -121,7 +126,7 @@ private:
     bool finishImport(QFile &file);
     int appliedRecords = 0; // records of the current file that took effect
     int currentLine = 0;    // line of the current file being applied
-    TextEncoding fileEncoding = TextEncoding::Utf8;
+    TextEncoding fileEncoding = TextEncoding::Utf8; // Windows1252: some line was read so
     bool failureShown = false; // the SQL error box of the current file was shown
     int m_errorCount = 0;      // failures of the current file, kept in errors or not
     // A failure every later statement on the same database shares stops that

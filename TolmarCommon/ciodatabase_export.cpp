@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -138,13 +137,13 @@ private:
 
     bool openFailed(const QString &reason)
     {
-        const QString text = m_openFailure.arg(m_file.fileName());
+        const QString text = m_openFailure.arg(m_file.fileName()) + QLatin1Char('\n') + reason;
         QMessageBox::warning(nullptr, CIODataBase::tr("Erreur CSV"), text, QMessageBox::Ok);
-        qWarning() << QStringLiteral("CIODataBase::%1").arg(m_label) << text << reason;
+        qWarning() << QStringLiteral("CIODataBase::%1").arg(m_label) << text;
         return false;
     }
 
-    QSaveFile m_file;
+    SaveFile m_file;
     QTextStream m_stream;
     QString m_label;
     QString m_openFailure;

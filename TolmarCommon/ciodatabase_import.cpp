@@ -92,9 +92,7 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
     m_errorCount = 0;
     appliedRecords = 0;
     currentLine = 0;
-    fileEncoding = detectTextEncoding(file);
-    if (fileEncoding == TextEncoding::Windows1252)
-        qInfo() << "CIODataBase::importDB" << file.fileName() << "is not UTF-8: read as Windows-1252";
+    fileEncoding = TextEncoding::Utf8;
     failureShown = false;
     stops.clear();
 
@@ -102,9 +100,10 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
 
     while (!file.atEnd()) {
         ++currentLine;
-        const QString line = CsvRecord::decodeLine(file.readLine(), fileEncoding);
+        const QString line = readRecordLine(file);
         QStringList fields = CsvRecord::splitLine(line);
         const CsvRecord::Parsed parsed = CsvRecord::parse(fields);
+        const int appliedBefore = appliedRecords;
 
         switch (parsed.status) {
         case CsvRecord::Parsed::Osm:
@@ -194,6 +193,8 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
             break;
         }
         }
+        if (appliedRecords > appliedBefore && parsed.table)
+            changedTables.insert(parsed.table->name);
     }
     return finishImport(file);
 }
@@ -259,10 +260,24 @@ bool CIODataBase::deleteAll(QSqlDatabase db, QStringList &fields)
     return true;
 }
 
+// The file's next line, currentLine. A line that is not UTF-8 is read as
+// Windows-1252 and the report says so.
+QString CIODataBase::readRecordLine(QFile &file)
+{
+    bool windows1252 = false;
+    const QString line = CsvRecord::decodeLine(file.readLine(), &windows1252);
+    if (windows1252 && fileEncoding != TextEncoding::Windows1252) {
+        fileEncoding = TextEncoding::Windows1252;
+        qInfo() << "CIODataBase::importDB" << file.fileName() << "line" << currentLine
+                << "is not UTF-8: read as Windows-1252, as every other such line";
+    }
+    return line;
+}
+
 bool CIODataBase::importOsm(QFile &file)
 {
     ++currentLine;
-    const QString name = file.atEnd() ? QString() : CsvRecord::decodeLine(file.readLine(), fileEncoding);
+    const QString name = file.atEnd() ? QString() : readRecordLine(file);
     const QString folder = settings->dirOSMDB.path();
     qDebug() << "CIODataBase::importDB OSM" << name << QFileInfo(file).absolutePath();
 
@@ -285,7 +300,7 @@ bool CIODataBase::importOsm(QFile &file)
 
     while (!file.atEnd()) {
         ++currentLine;
-        const QString ident = CsvRecord::decodeLine(file.readLine(), fileEncoding);
+        const QString ident = readRecordLine(file);
         bool ok = false;
         if (prepared) {
             query.addBindValue(ident);
@@ -389,7 +404,7 @@ QString CIODataBase::errorReport() const
 
 QString CIODataBase::encodingNote() const
 {
-    return tr("Le fichier n'est pas en UTF-8 : il a été lu en Windows-1252.");
+    return tr("Des lignes du fichier ne sont pas en UTF-8 : elles ont été lues en Windows-1252.");
 }
 
 void CIODataBase::reportStop()

@@ -175,9 +175,9 @@ QString osmDeleteStatement()
 
 namespace CsvRecord {
 
-QString decodeLine(const QByteArray &raw, TextEncoding encoding)
+QString decodeLine(const QByteArray &raw, bool *windows1252)
 {
-    return decodeText(raw.trimmed(), encoding);
+    return decodeLineText(raw.trimmed(), windows1252);
 }
 
 QStringList splitLine(const QString &line)

@@ -65,9 +65,9 @@ QString osmDeleteStatement();
 
 namespace CsvRecord {
 
-// A raw line of the file: white space at both ends removed, decoded as the file's
-// encoding (detectTextEncoding) says.
-QString decodeLine(const QByteArray &raw, TextEncoding encoding = TextEncoding::Utf8);
+// A raw line of the file: white space at both ends removed, decoded as UTF-8 when
+// it is, else as Windows-1252, which sets *windows1252 (decodeLineText).
+QString decodeLine(const QByteArray &raw, bool *windows1252 = nullptr);
 // Split at every ";", empty fields kept.
 QStringList splitLine(const QString &line);
 

@@ -684,17 +684,30 @@ function brisanelFindMarker(families, title) {
     return null;
 }
 
-// A marker written by an editor replaces the one that was edited and any of the same title.
+// The key in a marker title "name-key", as the program reads it back: the second field
+// between hyphens; null when there is none.
+function brisanelTitleKey(title) {
+    var key = String(title).trim().split('-')[1];
+    return key === undefined ? null : key;
+}
+
+// A marker written by an editor stands for the row under its key: it replaces the markers
+// of that key, the edited one among them even when its name changed. An edit that gave the
+// row a new key (a new identifier, type or country) wrote a new row and left the old one
+// in the table: the old marker stays. A title without a key replaces the same title.
 function brisanelReplaceMarker(families, family, latLng, title, code, info) {
-    var old = brisanelEdited;
-    if (old && families.indexOf(old.options.family) >= 0) { brisanelRemoveMarker(old); }
-    var same;
-    while ((same = brisanelFindMarker(families, String(title))) !== null) {
-        if (!old) { old = same; }
-        brisanelRemoveMarker(same);
-    }
-    if (!family) {
-        family = old && old.options.family.indexOf('ndb') === 0 ? old.options.family : 'ndbRte';
+    title = String(title);
+    var key = brisanelTitleKey(title);
+    var sameRow = function (marker) {
+        return key === null ? marker.options.title === title : brisanelTitleKey(marker.options.title) === key;
+    };
+    var edited = brisanelEdited;
+    if (edited && families.indexOf(edited.options.family) >= 0 && sameRow(edited)) { brisanelRemoveMarker(edited); }
+    for (var f = 0; f < families.length; f++) {
+        var list = window[brisanelLists[families[f]].list];
+        for (var i = list.length - 1; i >= 0; i--) {
+            if (sameRow(list[i])) { brisanelRemoveMarker(list[i]); }
+        }
     }
     var marker = brisanelNewMarker(family, latLng, title, code, info);
     if (marker) { brisanelLists[family].mgr.add(marker); }
@@ -720,9 +733,10 @@ function addWPTMarker2(latLng, title, use, info) {
 function addVORMarker2(latLng, title, type, info) {
     brisanelReplaceMarker(['vor', 'ndbRte', 'ndbTerm'], 'vor', latLng, title, type, info);
 }
-// The code is the navaid type here, not its usage: an edited NDB keeps its layer.
-function addNDBMarker2(latLng, title, type, info) {
-    brisanelReplaceMarker(['vor', 'ndbRte', 'ndbTerm'], null, latLng, title, type, info);
+// The code is the NDB's usage, as for the database markers: it chooses the layer, also
+// when an edit changed it.
+function addNDBMarker2(latLng, title, use, info) {
+    brisanelReplaceMarker(['vor', 'ndbRte', 'ndbTerm'], brisanelNavFamily(Number(use)), latLng, title, use, info);
 }
 
 function delNavaid() {
@@ -735,6 +749,23 @@ function delWaypoint() {
     if (theLast && theLast.options.family && brisanelLists[theLast.options.family].mgr.kind === 'wpt') {
         brisanelRemoveMarker(theLast);
         theLast = null;
+    }
+}
+
+// Every marker of a kind ('apt', 'nav' or 'wpt') goes, before the program sends the kind
+// again from its table (after an import changed it). The managers keep their shown state.
+function clearMarkerKind(kind) {
+    for (var family in brisanelLists) {
+        if (!brisanelLists.hasOwnProperty(family) || brisanelLists[family].mgr.kind !== String(kind)) { continue; }
+        var entry = brisanelLists[family];
+        var list = window[entry.list];
+        if (theLast && list.indexOf(theLast) >= 0) { theLast = null; }
+        if (brisanelEdited && list.indexOf(brisanelEdited) >= 0) { brisanelEdited = null; }
+        if (list.indexOf(brisanelMenu.target) >= 0) { brisanelMenu.close(); }
+        entry.mgr.group.closeTooltip();
+        entry.mgr.group.closePopup();
+        entry.mgr.group.clearLayers();
+        list.length = 0;
     }
 }
 
@@ -761,6 +792,13 @@ function showATS(level, on) {
     brisanelAirwayShown[level] = Number(on) === 1 || on === true;
     var layer = brisanelAirwayLayer(level);
     if (brisanelAirwayShown[level]) { layer.addTo(brisanelLeaflet); } else { brisanelLeaflet.removeLayer(layer); }
+}
+// Every airway goes, before the program sends them again.
+function clearATS() {
+    for (var level in brisanelAirways) {
+        if (brisanelAirways.hasOwnProperty(level)) { brisanelAirways[level].clearLayers(); }
+    }
+    brisanelAirway = null;
 }
 function addATS(level) {
     level = String(level);

@@ -22,6 +22,7 @@ struct ImportRun
     QList<ModalDialogHelper::Seen> seen;
     QStringList problems;
     QStringList errors;
+    QSet<QString> changedTables;
 };
 
 ImportRun importText(CsvImportFixture &f, const QByteArray &text, const QStringList &boxes,
@@ -40,6 +41,7 @@ ImportRun importText(CsvImportFixture &f, const QByteArray &text, const QStringL
     run.seen = dialogs.seen();
     run.problems = dialogs.problems();
     run.errors = io.errors;
+    run.changedTables = io.changedTables;
     return run;
 }
 
@@ -91,6 +93,8 @@ private slots:
     void osm_data();
     void osm();
     void osmDeletionFailuresAreReported();
+    void changedTablesAreThoseChanged_data();
+    void changedTablesAreThoseChanged();
     void importFilesCancelled();
     void importFilesImportsChosenFile();
 };
@@ -292,7 +296,7 @@ void TestCsvImport::encodings_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QStringList>("boxes");
-    QTest::addColumn<bool>("noted");        // the report says the file was read as Windows-1252
+    QTest::addColumn<bool>("noted");        // the report says lines were read as Windows-1252
     QTest::addColumn<QStringList>("names"); // NAV names afterwards, by ukey
 
     // "@" stands for the bytes of the accented letter.
@@ -306,10 +310,14 @@ void TestCsvImport::encodings_data()
     QTest::newRow("Windows-1252") << record("K1", "N@mes", "\xee") + record("K2", "CAF@", "\xc9")
                                   << QStringList{"Importation"} << true
                                   << QStringList{nimes, QString::fromUtf8("CAF\u00c9")};
-    // The whole file is decided: a line that would pass as UTF-8 is read as the rest.
-    QTest::newRow("one line decides") << record("K1", "@", "\xc3\xa9") + record("K2", "@", "\xe9")
-                                      << QStringList{"Importation"} << true
-                                      << QStringList{QString::fromUtf8("\u00c3\u00a9"), QString::fromUtf8("\u00e9")};
+    // Each line is decided on its own: a UTF-8 line keeps its letters beside a
+    // Windows-1252 one, before it or after it.
+    QTest::newRow("UTF-8 line, then a Windows-1252 one")
+        << record("K1", "N@mes", "\xc3\xae") + record("K2", "@", "\xff") << QStringList{"Importation"} << true
+        << QStringList{nimes, QString::fromUtf8("\u00ff")};
+    QTest::newRow("Windows-1252 line, then a UTF-8 one") << record("K1", "@", "\xe9") + record("K2", "@", "\xc3\xa9")
+                                                         << QStringList{"Importation"} << true
+                                                         << QStringList{QString::fromUtf8("\u00e9"), QString::fromUtf8("\u00e9")};
     QTest::newRow("Windows-1252, a record refused") << record("K1", "N@mes", "\xee") + "XXX\n"
                                                     << QStringList{"Erreur SQL"} << true << QStringList{nimes};
 }
@@ -559,6 +567,37 @@ void TestCsvImport::osmDeletionFailuresAreReported()
     QVERIFY(!run.result);
 }
 
+void TestCsvImport::changedTablesAreThoseChanged_data()
+{
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("changed"); // sorted, joined by ","
+    const QString done = QStringLiteral("Importation");
+    const QString failed = QStringLiteral("Erreur SQL");
+    QTest::newRow("navaid added") << QStringList{CsvLines::nav("K1")} << done << "NAV";
+    QTest::newRow("deletion") << QStringList{"WPT;WPT;-;ukey;W1"} << done << "WPT";
+    QTest::newRow("two kinds") << QStringList{"RTE;ATSROUTE;-;akey;A1", CsvLines::nav("K1")} << done
+                               << "ATSROUTE,NAV";
+    QTest::newRow("unknown table") << QStringList{"GEN;NOSUCH;+;x"} << failed << "";
+    QTest::newRow("record too short") << QStringList{"GEN;NAV;+;x"} << failed << "";
+    QTest::newRow("one applied, one refused") << QStringList{"GEN;NAV;+;x", "WPT;WPT;-;ukey;W1"} << failed << "WPT";
+}
+
+// What the window loads again after an import: the tables in which a record took effect.
+void TestCsvImport::changedTablesAreThoseChanged()
+{
+    QFETCH(QStringList, records);
+    QFETCH(QString, box);
+    QFETCH(QString, changed);
+    CsvImportFixture f;
+    QVERIFY(f.isValid());
+    const ImportRun run = importText(f, lines(records), {box});
+    QVERIFY2(run.problems.isEmpty(), qPrintable(run.problems.join('\n')));
+    QStringList tables = run.changedTables.values();
+    tables.sort();
+    QCOMPARE(tables.join(','), changed);
+}
+
 void TestCsvImport::importFilesCancelled()
 {
     CsvImportFixture f;
@@ -585,6 +624,7 @@ void TestCsvImport::importFilesImportsChosenFile()
     QCOMPARE(dialogs.seenCount(), 2);
     QCOMPARE(dialogs.seen().at(1).text, QStringLiteral("Importation terminée\n %1").arg(f.path("chosen.CSV")));
     QCOMPARE(f.rows(FixtureDb::GEN, "SELECT ukey FROM NAV"), QStringList{"K1"});
+    QCOMPARE(io.changedTables, QSet<QString>{"NAV"});
 }
 
 QTEST_MAIN(TestCsvImport)

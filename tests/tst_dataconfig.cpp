@@ -241,8 +241,11 @@ void TestDataConfig::iniNonAsciiFolders_data()
         << QByteArray("\xef\xbb\xbf[SQL]\nGENDB=SQL/Donn\xc3\xa9" "es\n") << donnees;
     QTest::newRow("UTF-8, letters beyond Latin-1")
         << QByteArray("[SQL]\nGENDB=SQL/\xc5\x81\xc3\xb3" "d\xc5\xba\n") << QStringLiteral("<SIM>/SQL/\u0141\u00f3d\u017a");
-    // Not UTF-8: each byte is its own character, as the ini was always read.
+    // Not UTF-8: read as Windows-1252, whose letters between 0x80 and 0x9F are
+    // no control characters as in Latin-1.
     QTest::newRow("single-byte code page") << QByteArray("[SQL]\nGENDB=SQL/Donn\xe9" "es\n") << donnees;
+    QTest::newRow("Windows-1252 letters beyond Latin-1")
+        << QByteArray("[SQL]\nGENDB=SQL/\x8c" "uvre \x9c" "il \x80\n") << QStringLiteral("<SIM>/SQL/\u0152uvre \u0153il \u20ac");
     QTest::newRow("cut UTF-8 sequence at the end")
         << QByteArray("[SQL]\nGENDB=SQL/Donn\xe9" "es\n;\xc3") << donnees;
 }

@@ -1,4 +1,8 @@
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -842,8 +846,11 @@ void TestDialogs::editorRecordWriteFails()
     QCOMPARE(dialogs.seen().at(0).text,
              QStringLiteral("QTFAIL a été modifié/ajouté à la base %1").arg(navaid ? "GEN.db" : "WPT.db"));
     QCOMPARE(dialogs.seen().at(1).title, navaid ? QStringLiteral("Nouveau NAVAID: export") : QStringLiteral("Nouveau WAYPOINT: export"));
+    // The box gives the reason.
     QCOMPARE(dialogs.seen().at(1).text,
-             QStringLiteral("Le fichier d'export pour QTFAIL\nn'a pas pu être enregistré dans %1").arg(file));
+             QStringLiteral("Le fichier d'export pour QTFAIL\nn'a pas pu être enregistré dans %1\n%2")
+                 .arg(file, diskFull ? QStringLiteral("write error: ") + QString::fromLocal8Bit(std::strerror(EFBIG))
+                                     : file + QStringLiteral(" is not a regular file")));
     QCOMPARE(dlg->result(), int(QDialog::Accepted));
     QCOMPARE(rowsWhere(navaid ? env.settings->dbGEN : env.settings->dbWPT, navaid ? QStringLiteral("NAV") : QStringLiteral("WPT"),
                        QStringLiteral("name"), QStringLiteral("QTFAIL")).size(),
@@ -1756,7 +1763,8 @@ void TestDialogs::recordWriteFailureReported()
     QCOMPARE(dialogs.seen().at(1).title,
              navaid ? QStringLiteral("Nouveau NAVAID: export") : QStringLiteral("Nouveau WAYPOINT: export"));
     QCOMPARE(dialogs.seen().at(1).text,
-             QStringLiteral("Le fichier d'export pour QTBLOCKED\nn'a pas pu être enregistré dans %1").arg(file));
+             QStringLiteral("Le fichier d'export pour QTBLOCKED\nn'a pas pu être enregistré dans %1\n%1 is not a regular file")
+                 .arg(file));
     QVERIFY(kept);
     const PreciseRow table = preciseRow(env, navaid);
     QCOMPARE(rowCount(table.db, table.table), 1);

@@ -1,4 +1,8 @@
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
@@ -810,7 +814,12 @@ void TestMapEdit::deleteRecordWriteFails()
     QCOMPARE(fault == "disk full", diskWasFull);
     QCOMPARE(dialogs.seenCount(), 2);
     QCOMPARE(dialogs.seen().at(1).title, QString::fromUtf8(deleted->title));
-    QCOMPARE(dialogs.seen().at(1).text, QString::fromUtf8(deleted->text));
+    // The box gives the reason.
+    const QString reason = fault == "disk full" ? QStringLiteral("write error: ") + QString::fromLocal8Bit(std::strerror(EFBIG))
+                           : fault == "folder in the record's place"
+                               ? file + QStringLiteral(" is not a regular file")
+                               : QStringLiteral("cannot create the folder ") + ExportFolder::path();
+    QCOMPARE(dialogs.seen().at(1).text, QString::fromUtf8(deleted->text) + QLatin1Char('\n') + reason);
     QCOMPARE(countWhere(connection, QLatin1String(deleted->table), QLatin1String(deleted->column),
                         QLatin1String(deleted->key)),
              0);

@@ -254,7 +254,8 @@ private slots:
             "addAPTMarker", "pushAPT", "addVORMarker", "addNDBMarker", "addNavMgr", "addWPTMarker", "addWptMgr",
             "showATS", "addATS", "addToATS", "clearRunway", "drawRwy", "clearFP", "addPointToFp", "pushFP",
             "clearSS", "addPointToSS", "addSitMarker", "addAcftMrkr", "setAcftMrkr", "eraseAcftMrkr",
-            "addWPTMarker2", "addVORMarker2", "addNDBMarker2", "delNavaid", "delWaypoint", "brisanelMapState",
+            "addWPTMarker2", "addVORMarker2", "addNDBMarker2", "delNavaid", "delWaypoint", "clearMarkerKind", "clearATS",
+            "brisanelMapState",
             "google.maps.LatLng", "map.setCenter", "map.setZoom", "map.getCenter", "map.getZoom"};
         for (const QString &f : functions)
             QVERIFY2(js(QStringLiteral("typeof %1").arg(f)).toString() == "function", qPrintable(f));
@@ -462,13 +463,17 @@ private slots:
         QCOMPARE(s["lists"].toObject()["listWptTerm"].toInt(), 2);
         QCOMPARE(managerCount(s, "WPTTermMgr"), 2);
         QCOMPARE(s["listWptTermItems"].toArray().at(1).toObject()["lat"].toDouble(), 47.5);
-        // A VOR turned NDB by the editor leaves the VOR layer; an NDB keeps its own layer.
-        js("addNDBMarker2(new google.maps.LatLng(49.01667,2.52000),\"PON-FR4PON1\",8,\"<b>NDB PON</b>\")");
+        // A VOR turned NDB by the editor leaves the VOR layer; an NDB goes to the layer of
+        // the usage it is given (the fourth argument, as for the database markers).
+        js("addNDBMarker2(new google.maps.LatLng(49.01667,2.52000),\"PON-FR4PON1\",2,\"<b>NDB PON</b>\")");
         s = state();
         QCOMPARE(s["lists"].toObject()["listVOR"].toInt(), 0);
         QCOMPARE(s["lists"].toObject()["listNDBRte"].toInt(), 2);
-        js("addNDBMarker2(new google.maps.LatLng(48.61000,2.11000),\"OL-FR5OL1\",24,\"<b>NDB OL</b>\")");
+        js("addNDBMarker2(new google.maps.LatLng(48.61000,2.11000),\"OL-FR5OL1\",4,\"<b>NDB OL</b>\")");
         QCOMPARE(state()["lists"].toObject()["listNDBTerm"].toInt(), 1);
+        js("addNDBMarker2(new google.maps.LatLng(48.61000,2.11000),\"OL-FR5OL1\",3,\"<b>NDB OL</b>\")");
+        QCOMPARE(state()["lists"].toObject()["listNDBTerm"].toInt(), 0);
+        QCOMPARE(state()["lists"].toObject()["listNDBRte"].toInt(), 3);
         js("addVORMarker2(new google.maps.LatLng(46.00000,4.00000),\"LSE-FR4LSE1\",1,\"<b>VOR LSE</b>\")");
         QCOMPARE(state()["lists"].toObject()["listVOR"].toInt(), 1);
         // delNavaid with nothing chosen removes nothing.
@@ -558,6 +563,109 @@ private slots:
         js("brisanelPage.openMapMenu(48.0, 2.0); brisanelPage.choose('newWpt')");
         m_main->editScript.clear();
         QCOMPARE(state()["lists"].toObject()["listWptVfr"].toInt(), 2);
+        verifyNoPageError();
+    }
+
+    // "Modify" (or a new navaid or waypoint) answered by the editor's marker script: the
+    // markers of the edited row's key go, the new one goes to its usage's layer; a new key
+    // (the identifier, type or country changed) is a new row, and the old row keeps its marker.
+    void editorMarkerLayers_data()
+    {
+        QTest::addColumn<QString>("target"); // the marker whose editor opens; empty: a new one
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("lists");   // the titles of each list afterwards
+        const QString before = "VOR:PON-FR4PON1 NDBRte:NTS-FR5NTS1 NDBTerm:OL-FR5OL1 "
+                               "WptRte:ABUDA-ABUDAFR WptTerm:OL01-OL01FR WptVfr:SIERRA-SIERRFR";
+        auto ndb = [](const QString &title, int use) {
+            return QStringLiteral("addNDBMarker2(new google.maps.LatLng(48.5,2.5),\"%1\",%2,\"<b>NDB</b>\")").arg(title).arg(use);
+        };
+        QTest::newRow("new terminal NDB") << "" << ndb("NEW-FR4NEW1", 4)
+                                          << QString(before).replace("NDBTerm:OL-FR5OL1", "NDBTerm:OL-FR5OL1,NEW-FR4NEW1");
+        QTest::newRow("new en-route NDB") << "" << ndb("NEW-FR4NEW1", 1)
+                                          << QString(before).replace("NDBRte:NTS-FR5NTS1", "NDBRte:NTS-FR5NTS1,NEW-FR4NEW1");
+        QTest::newRow("usage made terminal") << "NTS-FR5NTS1" << ndb("NTS-FR5NTS1", 4)
+                                             << "VOR:PON-FR4PON1 NDBTerm:OL-FR5OL1,NTS-FR5NTS1 WptRte:ABUDA-ABUDAFR "
+                                                "WptTerm:OL01-OL01FR WptVfr:SIERRA-SIERRFR";
+        QTest::newRow("usage made en route") << "OL-FR5OL1" << ndb("OL-FR5OL1", 3)
+                                             << "VOR:PON-FR4PON1 NDBRte:NTS-FR5NTS1,OL-FR5OL1 WptRte:ABUDA-ABUDAFR "
+                                                "WptTerm:OL01-OL01FR WptVfr:SIERRA-SIERRFR";
+        QTest::newRow("name changed, same key") << "OL-FR5OL1" << ndb("ORLY-FR5OL1", 4)
+                                                << QString(before).replace("NDBTerm:OL-FR5OL1", "NDBTerm:ORLY-FR5OL1");
+        QTest::newRow("identifier changed, new key") << "OL-FR5OL1" << ndb("OL-FR5OX1", 4)
+                                                     << QString(before).replace("NDBTerm:OL-FR5OL1",
+                                                                                "NDBTerm:OL-FR5OL1,OL-FR5OX1");
+        QTest::newRow("VOR identifier changed")
+            << "PON-FR4PON1"
+            << "addVORMarker2(new google.maps.LatLng(49.0,2.5),\"PON-FR4POX1\",17,\"<b>VOR</b>\")"
+            << QString(before).replace("VOR:PON-FR4PON1", "VOR:PON-FR4PON1,PON-FR4POX1");
+        QTest::newRow("VOR made NDB, same key") << "PON-FR4PON1" << ndb("PON-FR4PON1", 4)
+                                                << QString(before).replace("VOR:PON-FR4PON1 ", "")
+                                                       .replace("NDBTerm:OL-FR5OL1", "NDBTerm:OL-FR5OL1,PON-FR4PON1");
+        QTest::newRow("waypoint key changed")
+            << "SIERRA-SIERRFR"
+            << "addWPTMarker2(new google.maps.LatLng(48.9,2.0),\"SIERRB-SIERBFR\",6,\"<b>new key</b>\")"
+            << QString(before).replace("WptVfr:SIERRA-SIERRFR", "WptVfr:SIERRA-SIERRFR,SIERRB-SIERBFR");
+    }
+    void editorMarkerLayers()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, script);
+        QFETCH(QString, lists);
+        QVERIFY(load("gm_brisanel_fr.html"));
+        sendDatabaseMarkers();
+        m_main->editScript = script;
+        if (target.isEmpty()) {
+            QVERIFY(js("brisanelPage.openMapMenu(48.5, 2.5); brisanelPage.choose('newNav')").toBool());
+        } else {
+            QVERIFY(js(QStringLiteral("brisanelPage.openMarkerMenu(\"%1\") && brisanelPage.choose('modify')")
+                           .arg(target))
+                        .toBool());
+        }
+        m_main->editScript.clear();
+        const QJsonObject s = state(true);
+        QStringList shown;
+        for (const char *name : {"VOR", "NDBRte", "NDBTerm", "WptRte", "WptTerm", "WptVfr"}) {
+            QStringList titles;
+            for (const QJsonValue &item : s[QStringLiteral("list%1Items").arg(name)].toArray())
+                titles << item.toObject()["title"].toString();
+            if (!titles.isEmpty())
+                shown << QStringLiteral("%1:%2").arg(name, titles.join(','));
+        }
+        QCOMPARE(shown.join(' '), lists);
+        verifyNoPageError();
+    }
+
+    // Before a kind is sent again every marker of it goes, and none of another kind.
+    void clearKind()
+    {
+        QVERIFY(load("gm_brisanel_fr.html"));
+        sendDatabaseMarkers();
+        js("addATS('H');addToATS(new google.maps.LatLng(48.0,2.0),'A');addToATS(new google.maps.LatLng(48.5,2.5),'B')");
+        js("theLast = listNDBRte[0]");
+        js("clearMarkerKind('nav')");
+        QJsonObject s = state();
+        QCOMPARE(s["lists"].toObject()["listVOR"].toInt(), 0);
+        QCOMPARE(s["lists"].toObject()["listNDBRte"].toInt(), 0);
+        QCOMPARE(s["lists"].toObject()["listNDBTerm"].toInt(), 0);
+        QCOMPARE(managerCount(s, "VORMgr"), 0);
+        QCOMPARE(managerCount(s, "NDBRteMgr"), 0);
+        QVERIFY(s["theLast"].isNull());
+        QCOMPARE(s["lists"].toObject()["listApt"].toInt(), 3);
+        QCOMPARE(s["lists"].toObject()["listWptRte"].toInt(), 1);
+        QCOMPARE(managerCount(s, "ArptMgr"), 3);
+        QCOMPARE(s["airways"].toObject()["H"].toObject()["points"].toArray().size(), 1);
+        // Sent again: each marker once.
+        sendDatabaseMarkers();
+        js("clearMarkerKind('apt');clearMarkerKind('wpt');clearMarkerKind('nav')");
+        sendDatabaseMarkers();
+        s = state();
+        QCOMPARE(s["lists"].toObject()["listVOR"].toInt(), 1);
+        QCOMPARE(managerCount(s, "VORMgr"), 1);
+        QCOMPARE(s["lists"].toObject()["listApt"].toInt(), 3);
+        QCOMPARE(managerCount(s, "ArptMgr"), 3);
+        QCOMPARE(s["lists"].toObject()["listWptVfr"].toInt(), 1);
+        js("clearATS()");
+        QCOMPARE(state()["airways"].toObject()["H"].toObject()["points"].toArray().size(), 0);
         verifyNoPageError();
     }
 

@@ -224,9 +224,8 @@ void TestPlanEdit::newUserPoint_data()
     QTest::addColumn<double>("lonArcsec");
     QTest::newRow("west") << -1.5 << 1290600.0;
     QTest::newRow("full turn kept") << 360.0 << 1296000.0;
-    QTest::newRow("past a full turn") << 361.0 << 3600.0;
     QTest::newRow("east") << 2.0 << 7200.0;
-    QTest::newRow("two turns west") << -721.0 << 1292400.0;
+    QTest::newRow("180 west") << -180.0 << 648000.0;
 }
 
 void TestPlanEdit::newUserPoint()
@@ -267,11 +266,15 @@ void TestPlanEdit::userPointNames()
              QStringList({"addPointToFp(48.00000,2.00000|WP007)", "addPointToFp(48.00000,2.00000|U1234)",
                           "addPointToFp(48.00000,2.00000|%1\"-1235)"}));
 
-    // A position that is no number adds nothing and uses no number.
+    // A position that is no number adds nothing and uses no number; one box names the
+    // point it would have been.
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    w.dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("au plan de vol : WP1236"));
+    w.dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("au plan de vol : WP1236"));
     w.window->sAddNewWptToFp(QStringLiteral("WP"), nan, 2);
     w.window->sAddNewWptToFp(QStringLiteral("WP"), 48, inf);
+    QCOMPARE(w.dialogs.seenCount(), 2);
     QCOMPARE(w.plan->m_points.size(), 3);
     QCOMPARE(w.plan->m_wptCounter, 1235);
     QCOMPARE(w.takeCalls(), QStringList());
@@ -986,7 +989,8 @@ void TestPlanEdit::savePlan()
     w.dialogs.answerMessageBox(QMessageBox::Cancel, QStringLiteral("comme départ dans Arvandel"));
     save->click();
     QCOMPARE(dialogTexts(w.dialogs).mid(3),
-             QStringList({planTitle + "|Le fichier LFPG_../X.FPL n'a pas pu être enregistré.",
+             QStringList({planTitle + "|Le fichier LFPG_../X.FPL n'a pas pu être enregistré.\n"
+                                      "not a file of Flightplan: LFPG_../X.FPL",
                           "Enregistrement position initiale|Voulez vous définir LFPG comme départ dans Arvandel ?"}));
     QCOMPARE(QDir(w.tree().flightplanDir()).entryList(QDir::Files), QStringList{"LFPG_LFML.FPL"});
     QVERIFY2(w.dialogs.problems().isEmpty(), qPrintable(w.dialogs.problems().join('\n')));

@@ -103,6 +103,8 @@ private slots:
     void rowValues();
     void writeReplacesByName();
     void writeFailureKeepsOldRows();
+    void pointWithoutPlaceWritesNothing_data();
+    void pointWithoutPlaceWritesNothing();
     void lockedCommitRollsBack();
     void icons_data();
     void icons();
@@ -212,6 +214,44 @@ void TestSidStar::writeFailureKeepsOldRows()
     QVERIFY(!writeProcedure(sql, QSqlDatabase(), "D1", "LFPOK", ProcedureKind::Sid, {&a}));
     QCOMPARE(dialogs.seenCount(), 2);
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+}
+
+void TestSidStar::pointWithoutPlaceWritesNothing_data()
+{
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("nan") << std::nan("") << 7200.0 << false;
+    QTest::newRow("inf") << 180000.0 << std::numeric_limits<double>::infinity() << false;
+    QTest::newRow("north pole") << 324000.0 << 7200.0 << true;
+    QTest::newRow("past the north pole") << 324000.001 << 7200.0 << false;
+    QTest::newRow("180 west") << 180000.0 << -648000.0 << true;
+    QTest::newRow("past 180 west") << 180000.0 << -648000.001 << false;
+    QTest::newRow("full turn") << 180000.0 << 1296000.0 << true;
+    QTest::newRow("past the full turn") << 180000.0 << 1296000.001 << false;
+}
+
+// No "nan" text in slat: the procedure is refused whole and the old rows stay, without a box.
+void TestSidStar::pointWithoutPlaceWritesNothing()
+{
+    QFETCH(double, lat);
+    QFETCH(double, lon);
+    QFETCH(bool, written);
+    RouteDb route;
+    QVERIFY(route.ok());
+    QVERIFY(addRow(route.db(), "LFPOK", "D1", 10, 2, "OLD", 0));
+    CFpWaypoint a = point("LFPO", "airp");
+    CFpWaypoint b = point("B", "uswp", 0, 0, lat, lon);
+    SqlMgr sql;
+    ModalDialogHelper dialogs;
+    QCOMPARE(writeProcedure(sql, route.db(), "D1", "LFPOK", ProcedureKind::Sid, {&a, &b}), written);
+    QCOMPARE(dialogs.seenCount(), 0);
+    const QStringList rows = sidStarRows(route.db());
+    if (written) {
+        QCOMPARE(rows.size(), 2);
+    } else {
+        QCOMPARE(rows, QStringList{"0|D110LFPOKOLD|LFPOK|D1|10|2|OLD|0|0|175500|8000"});
+    }
 }
 
 // Another program reading the ROUTE database holds its lock past the busy
@@ -332,8 +372,11 @@ void TestSidStar::mapScript_data()
                                << "addPointToSS(new google.maps.LatLng(0.00000,180.00000),\"E\")";
     QTest::newRow("minus half turn") << QVariant(0.0) << QVariant(-648000.0) << "W"
                                      << "addPointToSS(new google.maps.LatLng(0.00000,180.00000),\"W\")";
-    QTest::newRow("past a turn") << QVariant(-3600.0) << QVariant(1300000.0) << "P"
-                                 << "addPointToSS(new google.maps.LatLng(-1.00000,1.11111),\"P\")";
+    QTest::newRow("full turn") << QVariant(-3600.0) << QVariant(1296000.0) << "P"
+                               << "addPointToSS(new google.maps.LatLng(-1.00000,0.00000),\"P\")";
+    // Beyond the full turn or a pole: no place, left out.
+    QTest::newRow("past a turn") << QVariant(-3600.0) << QVariant(1300000.0) << "P" << "";
+    QTest::newRow("past the south pole") << QVariant(-324000.5) << QVariant(0.0) << "P" << "";
     QTest::newRow("quoted name") << QVariant(0.0) << QVariant(0.0) << "A\"B\\C"
                                  << "addPointToSS(new google.maps.LatLng(0.00000,0.00000),\"A\\\"B\\\\C\")";
     QTest::newRow("no number") << QVariant("inf") << QVariant(0.0) << "X" << "";
@@ -423,7 +466,7 @@ void TestSidStar::itemClickShowsProcedure()
     QVERIFY(w.ready());
     QSqlDatabase route = w.db(FixtureDb::ROUTE);
     QVERIFY(addRow(route, "LFPOK", "OKRI1A", 10, 2, "LFPO", 0, 175500.0, 1290600.0));
-    QVERIFY(addRow(route, "LFPOK", "OKRI1A", 20, 2, "OK\"RI", 4096, 176000.0, 1300000.0));
+    QVERIFY(addRow(route, "LFPOK", "OKRI1A", 20, 2, "OK\"RI", 4096, 176000.0, 4000.0));
     QVERIFY(addRow(route, "LFPOK", "MOBR1B", 10, 1, "MOBRA", 4096, 0.0, 648000.0));
     QVERIFY(addRow(route, "LFPOK", "MOBR1B", 20, 1, "LFPO", 0, 175500.0, 1290600.0));
     // A procedure named like an airport key.

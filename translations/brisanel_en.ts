@@ -556,8 +556,8 @@ The import was stopped.</translation>
  %1</translation>
     </message>
     <message>
-        <source>Le fichier n&apos;est pas en UTF-8 : il a été lu en Windows-1252.</source>
-        <translation>The file is not UTF-8: it was read as Windows-1252.</translation>
+        <source>Des lignes du fichier ne sont pas en UTF-8 : elles ont été lues en Windows-1252.</source>
+        <translation>Some lines of the file are not UTF-8: they were read as Windows-1252.</translation>
     </message>
     <message>
         <source>Ces enregistrements contiennent &quot;;&quot; ou un retour à la ligne : rien n&apos;a été exporté dans %1.
@@ -1238,8 +1238,8 @@ Assurez vous de l&apos;avoir démarré.</source>
 Make sure it is running.</translation>
     </message>
     <message>
-        <source>Le plan de vol n&apos;est pas en UTF-8 : il a été lu en Windows-1252.</source>
-        <translation>The flight plan is not UTF-8: it was read as Windows-1252.</translation>
+        <source>Des lignes du plan de vol ne sont pas en UTF-8 : elles ont été lues en Windows-1252.</source>
+        <translation>Some lines of the flight plan are not UTF-8: they were read as Windows-1252.</translation>
     </message>
     <message>
         <source>Chargement plan de vol</source>
@@ -1278,6 +1278,14 @@ Make sure it is running.</translation>
 %1</source>
         <translation>These databases were not found; what uses them will stay empty:
 %1</translation>
+    </message>
+    <message>
+        <source>Position non valable, point(s) non ajouté(s) au plan de vol : %1</source>
+        <translation>Position not valid, point(s) not added to the flight plan: %1</translation>
+    </message>
+    <message>
+        <source>L&apos;entrée %1 de l&apos;archive %2 fait %3 octets : seul son début (%4 octets au plus) a été lu.</source>
+        <translation>The entry %1 of the archive %2 holds %3 bytes: only its beginning (%4 bytes at most) was read.</translation>
     </message>
 </context>
 <context>

@@ -8,8 +8,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <cmath>
-
 #include "cdialoglatlon.h"
 #include "cnavglobalvar.h"
 #include "exportrecord.h"
@@ -54,15 +52,18 @@ bool editorPositionValid(const QString &latArcsec, const QString &lonArcsec)
     bool lonIsNumber = false;
     const double lat = latArcsec.toDouble(&latIsNumber);
     const double lon = lonArcsec.toDouble(&lonIsNumber);
-    return latIsNumber && lonIsNumber && std::isfinite(lat) && std::isfinite(lon)
-        && std::fabs(lat) <= kArcsecPerHalfTurn / 2 && lon >= -kArcsecPerHalfTurn && lon <= kArcsecPerTurn;
+    return latIsNumber && lonIsNumber && isPlacePositionArcsec(lat, lon);
 }
 
-bool writeAdditionRecord(const QString &name, const QString &recordPrefix, const QStringList &values)
+bool writeAdditionRecord(const QString &name, const QString &recordPrefix, const QStringList &values,
+                         QString *error)
 {
-    if (!recordFieldsWritable(values))
+    if (!recordFieldsWritable(values)) {
+        if (error)
+            *error = QStringLiteral("a value holds \";\" or a line break");
         return false;
-    return writeExportRecord(name, recordPrefix + values.join(QLatin1Char(';')));
+    }
+    return writeExportRecord(name, recordPrefix + values.join(QLatin1Char(';')), nullptr, error);
 }
 
 void OpenedRow::read(const QSqlQuery &q, int columns)
@@ -148,11 +149,13 @@ bool saveEditedRow(QWidget *parent, const EditedRow &row)
 
     if (row.saveCsv) {
         const QString path = exportRecordPath(row.name);
-        if (writeAdditionRecord(row.name, row.recordPrefix, row.values)) {
+        QString error;
+        if (writeAdditionRecord(row.name, row.recordPrefix, row.values, &error)) {
             QMessageBox::information(parent, row.exportTitle, row.exportedText.arg(row.name, path),
                                      QMessageBox::Ok);
         } else {
-            QMessageBox::warning(parent, row.exportTitle, row.exportFailedText.arg(row.name, path),
+            QMessageBox::warning(parent, row.exportTitle,
+                                 row.exportFailedText.arg(row.name, path) + QLatin1Char('\n') + error,
                                  QMessageBox::Ok);
         }
     }

@@ -32,8 +32,9 @@ bool editorPositionValid(const QString &latArcsec, const QString &lonArcsec);
 
 // Writes recordPrefix and the values joined by ";" into the export file
 // named after name; false when a value cannot stand in a record or the file
-// could not be written.
-bool writeAdditionRecord(const QString &name, const QString &recordPrefix, const QStringList &values);
+// could not be written (*error then says why).
+bool writeAdditionRecord(const QString &name, const QString &recordPrefix, const QStringList &values,
+                         QString *error = nullptr);
 
 // The row an editor opened. The form shows some columns rounded (positions
 // with 2 decimals, the frequency with 3) and the editor keeps others as

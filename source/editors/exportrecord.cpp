@@ -33,25 +33,25 @@ bool recordFieldsWritable(const QStringList &values)
     return true;
 }
 
-bool writeExportRecord(const QString &name, const QString &record, QString *path)
+bool writeExportRecord(const QString &name, const QString &record, QString *path, QString *error)
 {
     const QString filePath = exportRecordPath(name);
     if (path)
         *path = filePath;
-    if (!isSingleFileName(exportFileName(name))) {
-        qWarning() << Q_FUNC_INFO << "not a file name:" << name;
+    auto fail = [error, filePath](const QString &reason) {
+        qWarning() << "writeExportRecord" << filePath << reason;
+        if (error)
+            *error = reason;
         return false;
-    }
+    };
+    if (!isSingleFileName(exportFileName(name)))
+        return fail(QStringLiteral("not a file name: %1").arg(name));
     // A fresh installation has no Data folder, and nothing else makes it.
     const QString folder = QFileInfo(filePath).path();
-    if (!QDir().mkpath(folder)) {
-        qWarning() << Q_FUNC_INFO << "cannot create the folder" << folder;
-        return false;
-    }
-    QString error;
-    if (!writeWholeFile(filePath, QTextCodec::codecForLocale()->fromUnicode(record), &error)) {
-        qWarning() << Q_FUNC_INFO << filePath << error;
-        return false;
-    }
+    if (!QDir().mkpath(folder))
+        return fail(QStringLiteral("cannot create the folder %1").arg(folder));
+    QString reason;
+    if (!writeWholeFile(filePath, QTextCodec::codecForLocale()->fromUnicode(record), &reason))
+        return fail(reason);
     return true;
 }

@@ -17,7 +17,8 @@ bool recordFieldsWritable(const QStringList &values);
 // replacing an older file whole, and makes the Data folder when it is
 // missing. False when the folder cannot be made, the file cannot be written
 // whole (an older file then stays as it was) or name would not stay one file
-// inside the Data folder. *path receives exportRecordPath(name).
-bool writeExportRecord(const QString &name, const QString &record, QString *path = nullptr);
+// inside the Data folder. *path receives exportRecordPath(name), *error the
+// reason of a failure.
+bool writeExportRecord(const QString &name, const QString &record, QString *path = nullptr, QString *error = nullptr);
 
 #endif // EXPORTRECORD_H

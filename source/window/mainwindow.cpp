@@ -362,4 +362,7 @@ void MainWindow::on_actImport_triggered()
     // One importer per import action, released when the action ends.
     CIODataBase io;
     io.importFiles(CNavGlobalVar::instance());
+    // The map shows the databases as the import left them, also after a file that failed
+    // part way: each record that took effect stays.
+    reloadMarkers(io.changedTables);
 }

@@ -2,7 +2,9 @@
 #define MAINWINDOW_H
 
 #include <QList>
+#include <QStringList>
 #include <QMainWindow>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -135,8 +137,8 @@ private slots:
     void on_actImport_triggered();
 
 private:
-    // Markers of the databases whose connection is (only) or is not (!only) in connections.
-    void sendMarkers(const QStringList &connections, bool only);
+    // The marker tables of the databases whose connection is (only) or is not (!only) in connections.
+    QSet<QString> markerTables(const QStringList &connections, bool only) const;
     bool m_markersSent = false; // the page has asked for its markers once
     QTimer *m_lockRetry = nullptr; // while a database locked at start stays locked
 
@@ -144,6 +146,11 @@ private:
     struct MarkerDeletion;
     void deleteMarkerRow(const QString &title, const MarkerDeletion &kind);
     bool deletionAgreed(int answer, const QString &key, const QString &exportTitle);
+
+    // Sends the markers of the tables named ("APT", "NAV", "WPT", "ATSROUTE") as they stand.
+    void sendMarkers(const QSet<QString> &tables);
+    // After an import: the page's markers of the changed tables go, and the tables' are sent.
+    void reloadMarkers(const QSet<QString> &tables);
 
     void findSimulatorDirectory();
     void findWorkDirectory();
@@ -165,7 +172,10 @@ private:
     // The altitude rule: row's altitude text for that point and each following one but the last.
     bool carryAltitudeDown(int row);
     void redrawPlan();
-    void insertPickedPoint(CFpWaypoint *point);
+    // The one box that names the points refused for a position that names no place.
+    void warnUnplacedPoints(const QStringList &names);
+    // False (and the box) when the plan refuses the point.
+    bool insertPickedPoint(CFpWaypoint *point);
     void addProcedureToPlan(QTreeWidget *tree, bool star);
     void resetSidStarTitles();
     void createProcedure(bool star);

@@ -232,13 +232,15 @@ void MainWindow::deleteMarkerRow(const QString &title, const MarkerDeletion &kin
         return;
     }
     QString path;
+    QString error;
     if (writeExportRecord(marker.name,
                           deletionRecord(kind.recordKeyword, kind.recordTable, kind.recordColumn, marker.key),
-                          &path)) {
+                          &path, &error)) {
         QMessageBox::information(this, kind.exportTitle, kind.exportedText.arg(marker.name, path),
                                  QMessageBox::Ok);
     } else {
-        QMessageBox::information(this, kind.exportTitle, kind.exportFailedText.arg(marker.name),
+        QMessageBox::information(this, kind.exportTitle,
+                                 kind.exportFailedText.arg(marker.name) + QLatin1Char('\n') + error,
                                  QMessageBox::Ok);
     }
 }
@@ -326,13 +328,15 @@ bool MainWindow::delSIDSTAR(QTreeWidgetItem *sidstar, bool sid)
         return true;
     }
     QString path;
-    if (writeExportRecord(name, deletionRecord("RTE", "SIDSTAR", fieldsSIDSTAR[3].code, name), &path)) {
+    QString error;
+    if (writeExportRecord(name, deletionRecord("RTE", "SIDSTAR", fieldsSIDSTAR[3].code, name), &path, &error)) {
         QMessageBox::information(this, tr("Suppression/export d'un SIDSTAR"),
                                  tr("Le SIDSTAR %1 a été effacé et enregistrer pour export \ndans %2").arg(name, path),
                                  QMessageBox::Ok);
     } else {
         QMessageBox::information(this, tr("Suppression/export d'un SIDSTAR"),
-                                 tr("Le SIDSTAR %1 a été effacé mais l'export à échoué").arg(name),
+                                 tr("Le SIDSTAR %1 a été effacé mais l'export à échoué").arg(name)
+                                     + QLatin1Char('\n') + error,
                                  QMessageBox::Ok);
     }
     return true;
@@ -370,14 +374,16 @@ void MainWindow::delAllSIDSTAR(const QString &aptKey)
         return;
     }
     QString path;
-    if (writeExportRecord(key, deletionRecord("RTE", "SIDSTAR", fieldsSIDSTAR[2].code, key), &path)) {
+    QString error;
+    if (writeExportRecord(key, deletionRecord("RTE", "SIDSTAR", fieldsSIDSTAR[2].code, key), &path, &error)) {
         QMessageBox::information(this, tr("Suppression/export d'un SIDSTAR"),
                                  tr("Les SIDSTAR de %1 ont été effacé et enregistrer pour export \ndans %2")
                                      .arg(shownName, path),
                                  QMessageBox::Ok);
     } else {
         QMessageBox::information(this, tr("Suppression/export d'un SIDSTAR"),
-                                 tr("Le SIDSTAR %1 a été effacé mais l'export à échoué").arg(shownName),
+                                 tr("Le SIDSTAR %1 a été effacé mais l'export à échoué").arg(shownName)
+                                     + QLatin1Char('\n') + error,
                                  QMessageBox::Ok);
     }
 }
