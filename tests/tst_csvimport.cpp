@@ -603,7 +603,9 @@ void TestCsvImport::osm()
         QCOMPARE(titles(run), QStringList{"Erreur SQL"});
         QVERIFY2(run.seen.at(0).text.contains("n'est pas un fichier du répertoire"), qPrintable(run.seen.at(0).text));
         QVERIFY(f.settings.dbOSM.isEmpty());
-        const QStringList after = QDir(f.dir()).entryList(QDir::Files);
+        // No database was made; the journals of the databases written stay beside them.
+        QStringList after = QDir(f.dir()).entryList(QDir::Files);
+        after = after.filter(QRegularExpression("^(?!.*-journal$)"));
         QCOMPARE(QSet<QString>(after.begin(), after.end()), QSet<QString>(before.begin(), before.end()));
         QVERIFY(!QFile::exists("/tmp/" + osmName));
         QCOMPARE(f.rows(FixtureDb::OSM, "SELECT count(*) FROM OSM_OBJ"), QStringList{"3"});

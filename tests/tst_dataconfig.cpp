@@ -352,7 +352,10 @@ void TestDataConfig::discoveryMissingDirectory()
     QVERIFY(root.dbGEN.isEmpty());
     QVERIFY(root.dbROUTE.isEmpty());
     QVERIFY(QSqlDatabase::connectionNames().isEmpty());
-    QCOMPARE(dialogs.seenCount(), 0);
+    QCOMPARE(dialogs.seenCount(), 0); // the window names them, once
+    QCOMPARE(root.missingKinds.size(), 6);
+    QCOMPARE(root.missingKinds.at(0), QStringLiteral("GEN : aucun fichier GEN*.db dans %1")
+                                          .arg(QDir::toNativeSeparators(root.dirGENDB.path())));
     QCOMPARE(root.dirGENDB.nameFilters(), QStringList{QStringLiteral("*.db")});
     QCOMPARE(root.dirOSMDB.nameFilters(), QDir().nameFilters());
 }
@@ -361,8 +364,8 @@ void TestDataConfig::unreadableFileIsNamed_data()
 {
     QTest::addColumn<QString>("contents"); // "cut" stands for a real database cut short
     QTest::addColumn<QString>("reason");
-    QTest::newRow("text file") << QString(4096, 'x') << "file is not a database";
-    QTest::newRow("a few bytes") << "SQLite" << "file is not a database";
+    QTest::newRow("text file") << QString(4096, 'x') << "l'en-tête d'une base SQLite manque";
+    QTest::newRow("a few bytes") << "SQLite" << "6 octets, moins que les 100 de l'en-tête d'une base SQLite";
     QTest::newRow("database cut short") << "cut" << "database disk image is malformed";
 }
 
@@ -455,8 +458,11 @@ void TestDataConfig::addDBSetsPragmas()
     QSqlQuery q(db);
     QVERIFY(q.exec(QStringLiteral("PRAGMA synchronous")) && q.next());
     QCOMPARE(q.value(0).toInt(), 0);
+    // The journal stays on disk, for a killed process to be rolled back.
     QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
-    QCOMPARE(q.value(0).toString(), QStringLiteral("memory"));
+    QCOMPARE(q.value(0).toString(), QStringLiteral("persist"));
+    QVERIFY(q.exec(QStringLiteral("PRAGMA journal_size_limit")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 1 << 20);
 }
 
 void TestDataConfig::checkDBVersionMatches()
@@ -563,10 +569,17 @@ void TestDataConfig::selectAll()
     QCOMPARE(q.value(1).toString(), FixtureDb::distinctRow(QStringLiteral("APT"), 1).value(
                                         QString(fieldsAPT[1].code)).toString());
 
+    // No database there: the start-up named the missing kind, the select
+    // fails without a box of its own.
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
     QSqlQuery none(QSqlDatabase::database(QString(), false));
     QVERIFY(!mgr.selectAll(none, QStringLiteral("APT")));
+    QCOMPARE(dialogs.seenCount(), 0);
+
+    // A statement the database refuses is reported.
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
+    QSqlQuery refused(conn.db());
+    QVERIFY(!mgr.selectAll(refused, QStringLiteral("NOSUCHTABLE")));
     QCOMPARE(dialogs.seenCount(), 1);
     QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("SQL Error"));
 }

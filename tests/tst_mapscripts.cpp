@@ -260,18 +260,15 @@ void TestMapScripts::waypoints()
 
 void TestMapScripts::failedSelects()
 {
-    // No GEN database: each select reports once, and the kind is skipped.
-    // No WPT database: skipped without a word.
+    // No database of any kind: each kind is skipped without a word (the
+    // start-up named the missing kinds once).
     CGlobalVar config;
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
-    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
     QVERIFY(!airportMarkersScript(config, LayerStates()).loaded);
     QVERIFY(!navaidMarkersScript(config, LayerStates()).loaded);
     QVERIFY(!waypointMarkersScript(config, LayerStates()).loaded);
     QVERIFY(!airwaysScript(config, "FR", LayerStates()).loaded);
-    QCOMPARE(dialogs.seenCount(), 2);
-    QCOMPARE(dialogs.seen().at(0).title, QString("SQL Error"));
+    QCOMPARE(dialogs.seenCount(), 0);
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
 }
 

@@ -634,8 +634,11 @@ void TestSidStar::creationWithoutRouteDatabase()
     w.dialogs.answerInputText(QStringLiteral("D1"), QStringLiteral("Nom du SID"));
     w.dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
     w.child<QPushButton>("btnCreateSID")->click();
-    QCOMPARE(w.dialogs.seenCount(), 2);
-    QCOMPARE(w.dialogs.seen().at(1).title, QStringLiteral("SQL Error"));
+    // The start named the missing database; the failed write says so again.
+    QCOMPARE(w.dialogs.seenCount(), 3);
+    QCOMPARE(w.dialogs.seen().at(0).title, QStringLiteral("Base de données absente"));
+    QVERIFY2(w.dialogs.seen().at(0).text.contains("ROUTE : aucun fichier ROUTE*.db"), qPrintable(w.dialogs.seen().at(0).text));
+    QCOMPARE(w.dialogs.seen().at(2).title, QStringLiteral("SQL Error"));
     QVERIFY2(w.dialogs.problems().isEmpty(), qPrintable(w.dialogs.problems().join('\n')));
 }
 

@@ -383,6 +383,17 @@ Do you want to go on?</translation>
     </message>
 </context>
 <context>
+    <name>CGlobalVar</name>
+    <message>
+        <source>%1 : aucun fichier %1*.db dans %2</source>
+        <translation>%1: no %1*.db file in %2</translation>
+    </message>
+    <message>
+        <source>%1 : %2 n&apos;est pas un fichier</source>
+        <translation>%1: %2 is not a file</translation>
+    </message>
+</context>
+<context>
     <name>CIODataBase</name>
     <message>
         <source>Attention</source>
@@ -563,8 +574,20 @@ The import was stopped.</translation>
 %2</translation>
     </message>
     <message>
-        <source>Import arrêté à la ligne %1 : les lignes suivantes n&apos;ont pas été appliquées.</source>
-        <translation>Import stopped at line %1: the following lines were not applied.</translation>
+        <source>table %1 : %2</source>
+        <translation>table %1: %2</translation>
+    </message>
+    <message>
+        <source>La base de données n&apos;a pas pu être lue en entier (%2) : rien n&apos;a été exporté dans %1, l&apos;ancien fichier est conservé.</source>
+        <translation>The database could not be read whole (%2): nothing was exported to %1, the old file is kept.</translation>
+    </message>
+    <message>
+        <source>La table %1 n&apos;a pas pu être lue (%2) : rien n&apos;a été exporté.</source>
+        <translation>Table %1 could not be read (%2): nothing was exported.</translation>
+    </message>
+    <message>
+        <source>Import arrêté à la ligne %1 pour la base de données %2 : ses %3 enregistrement(s) suivant(s) n&apos;ont pas été appliqué(s).</source>
+        <translation>Import stopped at line %1 for database %2: its %3 following record(s) were not applied.</translation>
     </message>
 </context>
 <context>
@@ -1249,6 +1272,16 @@ Make sure it is running.</translation>
         <translation>Trace: Arvandel&apos;s navigation block is lost, trying again every second.</translation>
     </message>
     <message>
+        <source>Base de données absente</source>
+        <translation>Database missing</translation>
+    </message>
+    <message>
+        <source>Ces bases de données n&apos;ont pas été trouvées ; ce qui s&apos;en sert restera vide :
+%1</source>
+        <translation>These databases were not found; what uses them will stay empty:
+%1</translation>
+    </message>
+    <message>
         <source>Position non valable, point(s) non ajouté(s) au plan de vol : %1</source>
         <translation>Position not valid, point(s) not added to the flight plan: %1</translation>
     </message>
@@ -1333,6 +1366,30 @@ The program will stop.</translation>
 Il est ignoré.</source>
         <translation>The file %1 is not a readable SQLite database (%2).
 It is ignored.</translation>
+    </message>
+    <message>
+        <source>%1 octets, moins que les %2 de l&apos;en-tête d&apos;une base SQLite</source>
+        <translation>%1 bytes, less than the %2 of an SQLite database header</translation>
+    </message>
+    <message>
+        <source>l&apos;en-tête d&apos;une base SQLite manque</source>
+        <translation>the SQLite database header is missing</translation>
+    </message>
+    <message>
+        <source>Base de données occupée</source>
+        <translation>Database in use</translation>
+    </message>
+    <message>
+        <source>La base de données %1 est utilisée par un autre programme.
+Elle sera lue dès qu&apos;il l&apos;aura libérée.</source>
+        <translation>The database %1 is in use by another program.
+It will be read as soon as that program releases it.</translation>
+    </message>
+    <message>
+        <source>La base de données %1 n&apos;a pas pu être lue en entier (%2).
+Les données qui suivent l&apos;erreur manquent à la carte et aux recherches.</source>
+        <translation>The database %1 could not be read whole (%2).
+The data after the error are missing from the map and the searches.</translation>
     </message>
 </context>
 </TS>

@@ -17,6 +17,7 @@
 #include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QWebFrame>
 
@@ -30,6 +31,7 @@
 #include "cpodmgr.h"
 #include "cnavglobalvar.h"
 #include "mywebpage.h"
+#include "sqlmgr.h"
 #include "startsituation.h"
 
 static void initIconResources()
@@ -97,6 +99,19 @@ MainWindow::MainWindow(QWidget *parent)
     findSimulatorDirectory();
     findWorkDirectory();
     m_settings->init();
+    if (!m_settings->missingKinds.isEmpty())
+        QMessageBox::warning(nullptr, tr("Base de données absente"),
+                             tr("Ces bases de données n'ont pas été trouvées ; ce qui s'en sert restera vide :\n%1")
+                                 .arg(m_settings->missingKinds.join(QLatin1Char('\n'))),
+                             QMessageBox::Ok);
+    if (!m_settings->sqlMgr->lockedConnections().isEmpty()) {
+        // Its markers come when the other program lets go; until then each
+        // read would wait for it and fail.
+        m_lockRetry = new QTimer(this);
+        m_lockRetry->setInterval(1000);
+        connect(m_lockRetry, &QTimer::timeout, this, &MainWindow::retryLockedDatabases);
+        m_lockRetry->start();
+    }
 
     ui->setupUi(this);
     setWindowTitle(tr("Brisanel - Version %1").arg(appVersion));

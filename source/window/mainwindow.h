@@ -20,6 +20,7 @@ class CPlanEnvironment;
 class QAction;
 class QLabel;
 class QTreeWidget;
+class QTimer;
 class QTreeWidgetItem;
 class Ui_MainWindow;
 class myWebPage;
@@ -98,6 +99,7 @@ private slots:
     void receiveData(QString msg);
     void populateJavaScriptWindowObject();
     void readDataFromDB();
+    void retryLockedDatabases();
     void sTraceAircraft(const QString &script);
 
     void on_searchData_returnPressed();
@@ -135,6 +137,11 @@ private slots:
     void on_actImport_triggered();
 
 private:
+    // The marker tables of the databases whose connection is (only) or is not (!only) in connections.
+    QSet<QString> markerTables(const QStringList &connections, bool only) const;
+    bool m_markersSent = false; // the page has asked for its markers once
+    QTimer *m_lockRetry = nullptr; // while a database locked at start stays locked
+
     // What differs between deleting a navaid and a waypoint marker's row.
     struct MarkerDeletion;
     void deleteMarkerRow(const QString &title, const MarkerDeletion &kind);

@@ -22,6 +22,8 @@
 #include "scripttext.h"
 #include "sqlmgr.h"
 
+#include <QTimer>
+
 namespace {
 
 // The switch of the settings singleton that keeps each layer, in tool-bar order.
@@ -218,7 +220,34 @@ void MainWindow::on_dockWStar_visibilityChanged(bool visible)
 
 void MainWindow::readDataFromDB()
 {
-    sendMarkers({QStringLiteral("APT"), QStringLiteral("NAV"), QStringLiteral("WPT"), QStringLiteral("ATSROUTE")});
+    m_markersSent = true;
+    // A database still locked since start sends its markers once released.
+    sendMarkers(markerTables(m_settings->sqlMgr->lockedConnections(), false));
+}
+
+void MainWindow::retryLockedDatabases()
+{
+    const QStringList freed = m_settings->sqlMgr->tuneLockedConnections(false);
+    if (!freed.isEmpty()) {
+        qDebug() << Q_FUNC_INFO << "no longer locked:" << freed;
+        if (m_markersSent)
+            sendMarkers(markerTables(freed, true));
+    }
+    if (m_settings->sqlMgr->lockedConnections().isEmpty())
+        m_lockRetry->stop();
+}
+
+QSet<QString> MainWindow::markerTables(const QStringList &connections, bool only) const
+{
+    auto wanted = [&](const QString &connection) { return connections.contains(connection) == only; };
+    QSet<QString> tables;
+    if (wanted(m_settings->dbGEN))
+        tables << QStringLiteral("APT") << QStringLiteral("NAV");
+    if (wanted(m_settings->dbWPT))
+        tables << QStringLiteral("WPT");
+    if (wanted(m_settings->dbROUTE))
+        tables << QStringLiteral("ATSROUTE");
+    return tables;
 }
 
 void MainWindow::reloadMarkers(const QSet<QString> &tables)
