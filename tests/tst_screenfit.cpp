@@ -111,6 +111,12 @@ bool showAndSettle(QWidget *w)
     return true;
 }
 
+// The window on a throw-away tree, shown and not fitted yet.
+bool openShown(WindowFixture &w)
+{
+    return openHidden(w) && showAndSettle(w.window.get());
+}
+
 // Lets the views finish what they put off (a new row count lays the view out from a timer, and
 // the vertical scroll bar shows by a queued call): read before that, a view is half laid out.
 // A fixed number of rounds, none of them waiting for time to pass.
@@ -185,6 +191,25 @@ QString gridFault(QTableWidget *grid)
     return QString();
 }
 
+// Why a dock is not whole (outside the window, a text cut, its contents squeezed below their
+// need), each raised in turn; empty when every dock is whole.
+QString dockFault(QWidget &window)
+{
+    for (QDockWidget *dock : window.findChildren<QDockWidget *>()) {
+        dock->raise();
+        settle();
+        if (!window.rect().contains(inWindow(dock)))
+            return dock->objectName() + QStringLiteral(" past the window's edge");
+        if (dock->widget()->height() < dock->widget()->minimumSizeHint().height())
+            return QStringLiteral("%1: %2 px high for %3").arg(dock->objectName()).arg(dock->widget()->height())
+                .arg(dock->widget()->minimumSizeHint().height());
+        const QStringList cut = cutTexts(dock);
+        if (!cut.isEmpty())
+            return QStringLiteral("%1: %2").arg(dock->objectName(), cut.join(QStringLiteral("; ")));
+    }
+    return QString();
+}
+
 } // namespace
 
 class TestScreenFit : public QObject
@@ -221,6 +246,7 @@ void TestScreenFit::initTestCase()
         // The set is what the grid's font resolves to.
         const QString family = QFontInfo(QFont(QStringLiteral("Courier New"))).family();
         QCOMPARE(family, FontSet::monospaceFamily(QString::fromUtf8(set)));
+        QCOMPARE(QFontInfo(desktopFont()).family(), QStringLiteral("DejaVu Sans"));
     }
     qInfo("platform %s, screen %dx%d, grid font %s", qPrintable(QGuiApplication::platformName()),
           QGuiApplication::primaryScreen()->size().width(), QGuiApplication::primaryScreen()->size().height(),
@@ -348,9 +374,8 @@ void TestScreenFit::layoutOnScreen()
     }
 
     WindowFixture w;
-    QVERIFY(openHidden(w));
+    QVERIFY(openShown(w));
     MainWindow &window = *w.window;
-    QVERIFY(showAndSettle(&window));
     const QRect area = screen.isValid() ? QRect(QPoint(0, 0), screen) : window.screen()->availableGeometry();
     if (screen.isValid())
         fitWindowIntoArea(window, area);
@@ -364,9 +389,10 @@ void TestScreenFit::layoutOnScreen()
     QVERIFY(map && plan && grid);
     plan->raise();
     settle();
-    const QString figures = QStringLiteral("window %1x%2, map %3x%4, plan %5x%6")
+    const QString figures = QStringLiteral("window %1x%2, map %3x%4, plan %5x%6, grid %7 px for %8 px of columns")
                                 .arg(window.width()).arg(window.height()).arg(map->width()).arg(map->height())
-                                .arg(plan->width()).arg(plan->height());
+                                .arg(plan->width()).arg(plan->height()).arg(grid->width())
+                                .arg(grid->horizontalHeader()->length());
     qInfo("%s", qPrintable(figures));
 
     // The window and its frame on the screen; the map and the docks inside the window.
@@ -375,13 +401,8 @@ void TestScreenFit::layoutOnScreen()
                                                   .arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y()).arg(figures)));
     QVERIFY2(window.rect().contains(inWindow(map)), qPrintable(figures));
     QVERIFY2(mapKeepsItsShare(map->height(), window.height()), qPrintable(figures));
-    for (QDockWidget *dock : window.findChildren<QDockWidget *>()) {
-        dock->raise();
-        settle();
-        QVERIFY2(window.rect().contains(inWindow(dock)), qPrintable(dock->objectName() + QStringLiteral(": ") + figures));
-        const QStringList cut = cutTexts(dock);
-        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(dock->objectName(), cut.join(QStringLiteral("; ")))));
-    }
+    const QString docks = dockFault(window);
+    QVERIFY2(docks.isEmpty(), qPrintable(docks + QStringLiteral("; ") + figures));
 
     // Every plan column in view, with the plan's lengths around the bounds the grid's width
     // allows for: a vertical scroll bar, two-digit and three-digit row numbers.
@@ -413,9 +434,8 @@ void TestScreenFit::searchBesideMapWhenNarrow()
     if (onRealScreen())
         QSKIP("areas of any width: offscreen");
     WindowFixture w;
-    QVERIFY(openHidden(w));
+    QVERIFY(openShown(w));
     MainWindow &window = *w.window;
-    QVERIFY(showAndSettle(&window));
     const QMargins frame = allowedFrame(window);
     const int needs = window.minimumSizeHint().width();
     const QRect area(0, 0, needs + frame.left() + frame.right() - lessWidth, 1600);
@@ -457,8 +477,7 @@ void TestScreenFit::docksCompactWhenShort()
     {
         // What the window holds beside the map when tall enough for every dock to have its size.
         WindowFixture tall;
-        QVERIFY(openHidden(tall));
-        QVERIFY(showAndSettle(tall.window.get()));
+        QVERIFY(openShown(tall));
         fitWindowIntoArea(*tall.window, QRect(0, 0, 3000, 3000));
         settle();
         chrome = tall.window->height() - tall.window->findChild<QWidget *>(QStringLiteral("map"))->height();
@@ -470,9 +489,8 @@ void TestScreenFit::docksCompactWhenShort()
     QVERIFY(mapKeepsItsShare(lowest - chrome, lowest) && !mapKeepsItsShare(lowest - 1 - chrome, lowest - 1));
 
     WindowFixture w;
-    QVERIFY(openHidden(w));
+    QVERIFY(openShown(w));
     MainWindow &window = *w.window;
-    QVERIFY(showAndSettle(&window));
     const QMargins frame = allowedFrame(window);
     const int height = lowest - lessHeight;
     fitWindowIntoArea(window, QRect(0, 0, 3000, height + frame.top() + frame.bottom()));
@@ -487,14 +505,8 @@ void TestScreenFit::docksCompactWhenShort()
     if (!compact)
         QCOMPARE(map->height(), height - chrome);
     // What the docks hold stays whole.
-    for (QDockWidget *dock : window.findChildren<QDockWidget *>()) {
-        dock->raise();
-        settle();
-        QVERIFY2(window.rect().contains(inWindow(dock)), qPrintable(dock->objectName()));
-        QVERIFY2(dock->widget()->height() >= dock->widget()->minimumSizeHint().height(), qPrintable(dock->objectName()));
-        const QStringList cut = cutTexts(dock);
-        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(dock->objectName(), cut.join(QStringLiteral("; ")))));
-    }
+    const QString docks = dockFault(window);
+    QVERIFY2(docks.isEmpty(), qPrintable(docks));
 }
 
 void TestScreenFit::textsShowWhole_data()

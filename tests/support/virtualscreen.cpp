@@ -91,5 +91,8 @@ bool VirtualScreen::start(const QSize &size)
     }
     qputenv("DISPLAY", ":" + number);
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // The window draws without OpenGL. Xvfb's is Mesa's software one, whose driver is unloaded
+    // before the sanitizer's leak check: what it keeps could not be named in tests/lsan.supp.
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
     return true;
 }
