@@ -49,6 +49,11 @@ public:
     void showSidStarOnMap(const QString &name);
     void fillSidStarTrees(const QString &airportKey);
 
+    // Arranges the docks for a window whose client area may take up to room: the search goes
+    // beside the map where it does not fit beside the plan, and on a screen too short for the map
+    // to keep its share of the window the docks give up their spare height. Done once.
+    void arrangeDocksFor(const QSize &room);
+
     // The page file shown for a language: French for "fr", English for any other.
     static QString mapPageFile(const QString &language);
 
@@ -187,6 +192,8 @@ private:
     QLabel *m_lblZoom = nullptr;
     QString m_searchText;
     CAircraftTrace *m_trace = nullptr;
+    // The docks have given up their spare height for a short screen.
+    bool m_compactDocks = false;
     QList<AircraftRecord> m_aircraft;
     static constexpr int layerCount = 12;
     QAction *m_layerActions[layerCount] = {};
