@@ -72,28 +72,33 @@ bool hasRow(const QSqlDatabase &db, const char *table, const char *also)
 
 // Asks a table for its whole rows of the map's country, with `also` (an extra condition, or
 // nullptr) as well, in the order the table is read. *row tells whether the query stands on a
-// first row. False when the kind is skipped: the statement failed (reported through reporter,
-// when there is one) or the table holds no row at all.
-bool countryRows(QSqlQuery &q, const QSqlDatabase &db, const char *table, const char *also, SqlMgr *reporter,
-                 bool *row)
+// first row. False when the kind is skipped: the statement failed (reported as the catalogue
+// reports a failed read when `reported`, otherwise only a read error), the read stopped on an
+// error (reported), or the table holds no row at all.
+bool countryRows(QSqlQuery &q, const QSqlDatabase &db, const char *table, const char *also, SqlMgr *sql,
+                 bool reported, bool *row)
 {
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE ").arg(QLatin1String(table));
+    QString condition;
     if (also)
-        sql += QLatin1String(also) + QStringLiteral(" AND ");
-    sql += countryIs("ctry");
+        condition = QLatin1String(also) + QStringLiteral(" AND ");
+    condition += countryIs("ctry");
     q.setForwardOnly(true);
-    bool ran = q.prepare(sql);
-    if (ran) {
-        q.addBindValue(kMapCountry);
-        ran = q.exec();
-    }
-    if (!ran) {
-        if (reporter)
-            reporter->showError(q);
-        return false;
+    if (reported) {
+        if (!sql->selectWhere(q, QLatin1String(table), condition, {kMapCountry}))
+            return false;
+    } else {
+        bool ran = q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(QLatin1String(table), condition));
+        if (ran) {
+            q.addBindValue(kMapCountry);
+            ran = q.exec();
+        }
+        if (!ran) {
+            sql->reportReadError(q);
+            return false;
+        }
     }
     *row = q.next();
-    return *row || hasRow(db, table, also);
+    return *row || (!sql->reportReadError(q) && hasRow(db, table, also));
 }
 
 } // namespace
@@ -109,7 +114,7 @@ MarkerScript airportMarkersScript(CGlobalVar &config, const LayerStates &layers)
     const QSqlDatabase db = QSqlDatabase::database(config.dbGEN);
     QSqlQuery q(db);
     bool row = false;
-    if (!countryRows(q, db, "APT", nullptr, config.sqlMgr, &row))
+    if (!countryRows(q, db, "APT", nullptr, config.sqlMgr, true, &row))
         return MarkerScript();
 
     QStringList commands;
@@ -125,6 +130,8 @@ MarkerScript airportMarkersScript(CGlobalVar &config, const LayerStates &layers)
         commands << QStringLiteral("addAPTMarker(") + latLng(lat, lon) + QLatin1Char(',') + jsString(iden)
                         + QStringLiteral(",1,") + jsString(info) + QLatin1Char(')');
     }
+    // A damaged page ends the rows early: the markers after it are missing.
+    config.sqlMgr->reportReadError(q);
 
     const int count = commands.size();
     commands << QStringLiteral("pushAPT();");
@@ -139,7 +146,7 @@ MarkerScript navaidMarkersScript(CGlobalVar &config, const LayerStates &layers)
     const QSqlDatabase db = QSqlDatabase::database(config.dbGEN);
     QSqlQuery q(db);
     bool row = false;
-    if (!countryRows(q, db, "NAV", nullptr, config.sqlMgr, &row))
+    if (!countryRows(q, db, "NAV", nullptr, config.sqlMgr, true, &row))
         return MarkerScript();
 
     QStringList commands;
@@ -162,6 +169,8 @@ MarkerScript navaidMarkersScript(CGlobalVar &config, const LayerStates &layers)
                         + QLatin1Char(',') + QString::number(ndb ? q.value(col::Nav::nuse).toInt() : type)
                         + QLatin1Char(',') + jsString(info) + QLatin1Char(')');
     }
+    // A damaged page ends the rows early: the markers after it are missing.
+    config.sqlMgr->reportReadError(q);
 
     const int count = commands.size();
     commands << QStringLiteral("addNavMgr();");
@@ -174,7 +183,7 @@ MarkerScript waypointMarkersScript(CGlobalVar &config, const LayerStates &layers
     const QSqlDatabase db = QSqlDatabase::database(config.dbWPT);
     QSqlQuery q(db);
     bool row = false;
-    if (!countryRows(q, db, "WPT", "wloc = 78", nullptr, &row))
+    if (!countryRows(q, db, "WPT", "wloc = 78", config.sqlMgr, false, &row))
         return MarkerScript();
 
     QStringList commands;
@@ -193,6 +202,8 @@ MarkerScript waypointMarkersScript(CGlobalVar &config, const LayerStates &layers
                              + use;
         commands << head + QLatin1Char(',') + jsString(info) + QLatin1Char(')');
     }
+    // A damaged page ends the rows early: the markers after it are missing.
+    config.sqlMgr->reportReadError(q);
 
     const int count = commands.size();
     commands << QStringLiteral("addWptMgr();");
@@ -231,10 +242,11 @@ MarkerScript airwaysScript(CGlobalVar &config, const QString &country, const Lay
     }
     if (!ran) {
         qDebug() << Q_FUNC_INFO << "no airways:" << q.lastError().text();
+        config.sqlMgr->reportReadError(q);
         return MarkerScript();
     }
     bool row = q.next();
-    if (!row && !hasRow(db, "ATSROUTE", nullptr))
+    if (!row && (config.sqlMgr->reportReadError(q) || !hasRow(db, "ATSROUTE", nullptr)))
         return MarkerScript();
     const int keptBefore = q.record().indexOf(QStringLiteral("keptBefore"));
 
@@ -277,6 +289,8 @@ MarkerScript airwaysScript(CGlobalVar &config, const QString &country, const Lay
         ++points;
         lineEnd = to;
     }
+    // A damaged page ends the rows early: the markers after it are missing.
+    config.sqlMgr->reportReadError(q);
 
     appendLayers(commands, layers, {MapLayer::AtsLow, MapLayer::AtsHigh, MapLayer::AtsBoth});
     return finish(commands, points);

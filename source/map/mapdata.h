@@ -35,7 +35,7 @@ extern const QString kMapCountry;
 // Builders of the marker scripts sent once the map page has loaded. Each asks
 // its table on the connection named in config (dbGEN, dbWPT, dbROUTE) for the
 // rows of kMapCountry (or the given country: the code read as text, exactly),
-// keeps those whose position is finite, and
+// keeps those whose position names a place, and
 // ends with the kind's closing call and the commands of its layers as the tool
 // bar stands. The airport and navaid selects report their own failure through
 // config's SqlMgr; the waypoint and airway statements fail silently.

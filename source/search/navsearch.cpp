@@ -30,6 +30,8 @@ void forEachRow(SqlMgr *sql, Lookup lookup, const QString &connection, const QSt
     do {
         onRow(q);
     } while (q.next());
+    // A damaged page ends the rows early: the results after it are missing.
+    sql->reportReadError(q);
 }
 
 // A runway lookup by airport key, and the same for a list of keys (a JSON array).
@@ -86,11 +88,14 @@ struct RunwayLookup
         }
         query.addBindValue(runwayKey(airport.point));
         if (!query.exec()) {
-            sql->showError(query);
+            if (!sql->reportReadError(query))
+                sql->showError(query);
             return;
         }
         while (query.next())
             addRunwayEnds(airport, query, newPoint);
+        // A read error ends an airport's runways early.
+        sql->reportReadError(query);
     }
 
     SqlMgr *sql;
@@ -146,7 +151,7 @@ bool oneReadApplies(const QString &connection)
 
 // The one read; false, with no runway kept, when the statement cannot run or a row comes back
 // whose key is not one of the keys as written (the database compared them as numbers).
-bool runwaysInOneRead(const QString &connection, QVector<FoundAirport> &airports,
+bool runwaysInOneRead(SqlMgr *sql, const QString &connection, QVector<FoundAirport> &airports,
                       const std::function<CFpWaypoint *()> &newPoint)
 {
     const QSqlDatabase db = QSqlDatabase::database(connection, false);
@@ -179,6 +184,8 @@ bool runwaysInOneRead(const QString &connection, QVector<FoundAirport> &airports
         for (int i : *it)
             addRunwayEnds(airports[i], query, newPoint);
     }
+    // A read error ends the runways early.
+    sql->reportReadError(query);
     return true;
 }
 
@@ -218,7 +225,7 @@ QList<NavSearchResult> searchNavData(const NavSearchSources &sources, const QStr
         if (runwayRead == ByAirport)
             lookup.addRunways(airports.last(), newPoint);
     });
-    if (runwayRead == Undecided || (runwayRead == OneRead && !runwaysInOneRead(sources.genConnection, airports, newPoint))) {
+    if (runwayRead == Undecided || (runwayRead == OneRead && !runwaysInOneRead(sql, sources.genConnection, airports, newPoint))) {
         for (FoundAirport &airport : airports)
             lookup.addRunways(airport, newPoint);
     }
