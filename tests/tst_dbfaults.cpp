@@ -147,6 +147,8 @@ private slots:
     void exportKeepsOldFileOnReadError();
     void readErrorIsNamedOnce_data();
     void readErrorIsNamedOnce();
+    void runwayReadErrorIsNamedOnce_data();
+    void runwayReadErrorIsNamedOnce();
 
     void shortFileIsNamedAtStart_data();
     void shortFileIsNamedAtStart();
@@ -632,6 +634,60 @@ void TestDbFaults::readErrorIsNamedOnce()
         QVERIFY2(dialogs.seen().at(0).text.contains(QDir::toNativeSeparators(path)), qPrintable(dialogs.seen().at(0).text));
     } else {
         QCOMPARE(first.count, airports);
+    }
+}
+
+void TestDbFaults::runwayReadErrorIsNamedOnce_data()
+{
+    QTest::addColumn<bool>("indexed");
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("no index, whole") << false << false;
+    QTest::newRow("no index, damaged") << false << true;
+    QTest::newRow("indexed, whole") << true << false;
+    QTest::newRow("indexed, damaged") << true << true;
+}
+
+// A damaged RWY page shortens the runways the search lists for its airports, read in one
+// statement or by airport: one box names the database.
+void TestDbFaults::runwayReadErrorIsNamedOnce()
+{
+    QFETCH(bool, indexed);
+    QFETCH(bool, damaged);
+    constexpr int runways = 2000;
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("GEN.db"));
+    QVERIFY(FixtureDb::create(path, FixtureDb::GEN, indexed));
+    {
+        FixtureConnection c(path);
+        QVERIFY(fill(c.db(), QStringLiteral("APT"), 2, aptRow));
+        QVERIFY(fill(c.db(), QStringLiteral("RWY"), runways, [](int i) {
+            QVariantMap row = FixtureDb::distinctRow(QStringLiteral("RWY"), i + 1);
+            row[QStringLiteral("rapt")] = QStringLiteral("A%1").arg(i % 2);
+            row[QStringLiteral("rhid")] = QStringLiteral("R%1").arg(i);
+            return row;
+        }));
+    }
+    if (damaged)
+        QVERIFY(damageLeafPage(path) > 0);
+
+    FixtureConnection gen(path, QStringLiteral("GEN.db"));
+    SqlMgr sql;
+    ModalDialogHelper dialogs;
+    if (damaged)
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("n'a pas pu être lue en entier"));
+    std::vector<std::unique_ptr<CFpWaypoint>> points;
+    const QList<NavSearchResult> found = searchAll(&sql, gen.name(), QString(), points);
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+    QCOMPARE(dialogs.seenCount(), damaged ? 1 : 0);
+    int ends = 0;
+    for (const NavSearchResult &r : found)
+        ends += r.kind == NavSearchKind::RunwayEnd;
+    QCOMPARE(found.size() - ends, 2);
+    if (damaged) {
+        QVERIFY(ends < 2 * runways);
+        QVERIFY2(dialogs.seen().at(0).text.contains(QDir::toNativeSeparators(path)), qPrintable(dialogs.seen().at(0).text));
+    } else {
+        QCOMPARE(ends, 2 * runways);
     }
 }
 
