@@ -170,6 +170,7 @@ private:
     QLabel *m_lblZoom = nullptr;
     QString m_searchText;
     CAircraftTrace *m_trace = nullptr;
+    int m_pageZoom = -1;  // as the page last reported it; -1 before its first report
     QList<AircraftRecord> m_aircraft;
     static constexpr int layerCount = 12;
     QAction *m_layerActions[layerCount] = {};
