@@ -176,6 +176,11 @@ var brisanelCountryCount = 0;
 // the one set: after a pan the map's own centre is off by a fraction of a pixel, so the centre
 // set is kept for as long as the view stays where that pan left it.
 var brisanelSetCentre = null;
+// Each canvas of the page is drawn beyond the view by a tenth of its size or more on each side
+// (Leaflet's padding, 0.1 by default; the markers' canvas has 0.2): a pan by less than that
+// shows what is drawn already.
+var BRISANEL_CANVAS_SLACK = 0.1;
+var brisanelPanDrift = L.point(0, 0);
 function brisanelViewState() {
     var m = brisanelLeaflet, corner = m.containerPointToLayerPoint([0, 0]), origin = m.getPixelOrigin(), size = m.getSize();
     return [corner.x, corner.y, origin.x, origin.y, size.x, size.y, m.getZoom()].join(',');
@@ -194,11 +199,20 @@ var map = {
         if (size.x > 0 && size.y > 0 && Math.abs(offset.x) <= size.x / 2 && Math.abs(offset.y) <= size.y / 2) {
             var step = offset.round();
             if (step.x || step.y) {
-                // What panBy does without animation, with the centre kept before the move is reported.
+                // What panBy does without animation, with the centre kept before the move is
+                // reported, and the end of the move (which redraws every canvas) only once the
+                // pans since the last redraw reach beyond what the canvases hold already.
                 m.fire('movestart');
                 m._rawPanBy(step);
                 brisanelSetCentre = { at: c, view: brisanelViewState() };
-                m.fire('move').fire('moveend');
+                brisanelPanDrift = brisanelPanDrift.add(step);
+                m.fire('move');
+                if (Math.abs(brisanelPanDrift.x) > size.x * BRISANEL_CANVAS_SLACK - 1 ||
+                    Math.abs(brisanelPanDrift.y) > size.y * BRISANEL_CANVAS_SLACK - 1) {
+                    m.fire('moveend');
+                } else {
+                    brisanelReportView();
+                }
             } else {
                 // Not a pixel to move: nothing to redraw, only the centre to report.
                 brisanelSetCentre = { at: c, view: brisanelViewState() };
@@ -226,6 +240,7 @@ function brisanelReportView() {
     brisanelProgram.doZoom(brisanelLeaflet.getZoom());
 }
 brisanelLeaflet.on('moveend', brisanelReportView);
+brisanelLeaflet.on('moveend', function () { brisanelPanDrift = L.point(0, 0); });
 brisanelLeaflet.on('mousemove', function (e) {
     brisanelProgram.doData(brisanelTexts.cursor + ' ' + brisanelFormatPosition(e.latlng.lat, e.latlng.lng));
 });
