@@ -6,6 +6,8 @@
 // Usage (under a real display or xvfb-run -a -s '-screen 0 1600x1000x24'):
 //   tracebench <simulator dir> [--interval ms] [--centre] [--seconds s] [--zoom z] [--warmup s]
 //              [--window WxH]   (the window's size; the screen's available size by default)
+//              [--shot file.png] (the window as it stands at the end)
+//              [--start lat,lon] (where the map and the aircraft start; 46.5,2.5 by default)
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -57,7 +59,7 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first().startsWith("--")) {
-        out << "usage: tracebench <simulator dir> [--interval ms] [--centre] [--seconds s] [--zoom z] [--warmup s] [--window WxH]\n";
+        out << "usage: tracebench <simulator dir> [--interval ms] [--centre] [--seconds s] [--zoom z] [--warmup s] [--window WxH] [--shot file.png] [--start lat,lon]\n";
         return 2;
     }
     const QString simDir = QDir(args.takeFirst()).absolutePath();
@@ -67,6 +69,8 @@ int main(int argc, char **argv)
     int zoom = 6;
     bool centre = false;
     QSize windowSize;
+    QString shot;
+    QString start = QStringLiteral("46.5,2.5");
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
         if (a == "--centre")
@@ -79,6 +83,10 @@ int main(int argc, char **argv)
             warmup = args.takeFirst().toInt();
         else if (a == "--zoom" && !args.isEmpty())
             zoom = args.takeFirst().toInt();
+        else if (a == "--start" && !args.isEmpty())
+            start = args.takeFirst();
+        else if (a == "--shot" && !args.isEmpty())
+            shot = args.takeFirst();
         else if (a == "--window" && !args.isEmpty()) {
             const QStringList wh = args.takeFirst().split('x');
             windowSize = wh.size() == 2 ? QSize(wh.at(0).toInt(), wh.at(1).toInt()) : QSize();
@@ -109,13 +117,13 @@ int main(int argc, char **argv)
     while (!window.runJavaScript("1").isValid() && loading.elapsed() < 30000)
         wait(50);
     wait(500);
-    window.runJavaScript(QString("map.setCenter(new google.maps.LatLng(46.5,2.5));map.setZoom(%1)").arg(zoom));
+    window.runJavaScript(QString("map.setCenter(new google.maps.LatLng(%1));map.setZoom(%2)").arg(start).arg(zoom));
 
     const QString name = QString("Local\\BrisanelTraceBench-%1").arg(QCoreApplication::applicationPid());
     QProcess simside;
     simside.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     simside.start(QCoreApplication::applicationDirPath() + "/simside",
-                  {"--name", name, "--start", "46.5,2.5", "--heading", "160", "--speed", "250", "--interval",
+                  {"--name", name, "--start", start, "--heading", "160", "--speed", "250", "--interval",
                    QString::number(interval)});
     QByteArray said;
     while (!said.contains("ready") && simside.waitForReadyRead(5000))
@@ -155,6 +163,8 @@ int main(int argc, char **argv)
                .arg(100.0 * used / elapsed, 0, 'f', 1)
                .arg(elapsed, 0, 'f', 1)
                .arg(scripts);
+    if (!shot.isEmpty() && !window.grab().save(shot))
+        out << "tracebench: cannot write " << shot << "\n";
     window.findChild<QPushButton *>("pbTraceAcft")->click();
     simside.terminate();
     simside.waitForFinished(5000);
