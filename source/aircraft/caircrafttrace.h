@@ -40,7 +40,7 @@ public:
 
     // From a successful start until the stop, also while the block is lost and looked for.
     bool isTracing() const;
-    // True while the block is mapped; false while it is lost.
+    // True while the block is open and holds the 80 bytes read; false while it is lost.
     bool hasBlock() const;
     bool centreOnAircraft() const { return m_centre; }
     int timerPeriod() const;
@@ -50,8 +50,8 @@ public:
     QString tickScript() const;
 
     // The zoom the page shows, from its reports; below 0 while unknown. With a known zoom a
-    // tick sends only a move that changes the marker's pixel (or the map's centre pixel), or a
-    // turn that changes the marker's drawing; with none, any change.
+    // tick sends only a move that changes the marker's pixel (and so the map's centre pixel),
+    // or a turn that changes the marker's drawing; with none, any change.
     void setMapZoom(int zoom) { m_zoom = zoom; }
     int mapZoom() const { return m_zoom; }
     // The smallest turn that shows: the marker's outline reaches 12 px from its centre, and a
@@ -70,7 +70,8 @@ public slots:
 
 signals:
     // A tick's script for the page: only when the aircraft moved or turned since the last one
-    // sent, or the map is to be centred anew.
+    // sent (by as much as the page can show, when its zoom is known), or the map is to be
+    // centred anew.
     void traceScript(const QString &script);
     // The block went away (false), or a block stands under the name again (true): one that
     // someone else made, or one this trace made anew once something has written it.
