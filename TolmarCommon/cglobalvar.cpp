@@ -2,11 +2,12 @@
 
 #include "geo.h"
 #include "sqlmgr.h"
+#include "textdecoding.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QSettings>
-#include <QTextCodec>
 
 #include <algorithm>
 #include <cmath>
@@ -21,16 +22,13 @@ constexpr float kReachNm = 140.0f;
 
 // The simulator's ini is written by hand as often as not: in UTF-8 by today's editors, in a
 // single-byte code page by older ones. A file that is valid UTF-8 is read as UTF-8; any other
-// stays read byte for byte, as QSettings reads it without a codec.
-bool isValidUtf8File(const QString &path)
+// as Windows-1252, as the other text files that come from elsewhere.
+const char *iniCodecName(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    QTextCodec::ConverterState state;
-    QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    return state.invalidChars == 0 && state.remainingChars == 0;
+    if (file.open(QIODevice::ReadOnly) && detectTextEncoding(file.readAll()) == TextEncoding::Windows1252)
+        return "Windows-1252";
+    return "UTF-8";
 }
 
 // Reach counts walk in single precision, rounding after every subtraction.
@@ -89,8 +87,7 @@ void CGlobalVar::initDBPath()
 {
     const QString iniPath = QStringLiteral("%1/system/Arvandel.ini").arg(dirTolmar.path());
     QSettings ini(iniPath, QSettings::IniFormat);
-    if (isValidUtf8File(iniPath))
-        ini.setIniCodec("UTF-8");
+    ini.setIniCodec(iniCodecName(iniPath));
     struct Entry
     {
         const char *label;
@@ -131,23 +128,41 @@ bool CGlobalVar::initDB()
         {"OBJ", &dirOBJDB, &dbOBJ, 4}, {"TXY", &dirTXYDB, &dbTXY, 1},
         {"WPT", &dirWPTDB, &dbWPT, 0}, {"ROUTE", &dirRTEDB, &dbROUTE, 0},
     };
+    missingKinds.clear();
     for (const Kind &k : kinds) {
         const QString word = QLatin1String(k.word);
         k.dir->setNameFilters({QStringLiteral("*.db")});
+        auto isCandidate = [&word](const QString &name) {
+            const QString base = name.section(QLatin1Char('.'), 0, 0);
+            const QString suffix = name.section(QLatin1Char('.'), -1);
+            return base.startsWith(word, Qt::CaseInsensitive) && suffix == QLatin1String("db");
+        };
         // Name filters ignore case; the order is by character code.
         QStringList names = k.dir->entryList(QDir::Files, QDir::Unsorted);
         std::sort(names.begin(), names.end());
         k.name->clear();
+        bool tried = false; // a file was found; when refused, a box has named it
         for (const QString &name : qAsConst(names)) {
-            if (!name.contains(word, Qt::CaseInsensitive))
+            if (!isCandidate(name))
                 continue;
-            const QString base = name.section(QLatin1Char('.'), 0, 0);
-            const QString suffix = name.section(QLatin1Char('.'), -1);
-            if (!base.startsWith(word, Qt::CaseInsensitive) || suffix != QLatin1String("db"))
-                continue;
+            tried = true;
             if (sqlMgr->checkDBVersion(*k.dir, name, k.version))
                 *k.name = name;
         }
+        if (tried)
+            continue;
+        // Named once here, instead of a failed statement for each query.
+        const QString folder = QDir::toNativeSeparators(k.dir->path());
+        QStringList others = k.dir->entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        others.erase(std::remove_if(others.begin(), others.end(), [&](const QString &n) { return !isCandidate(n); }),
+                     others.end());
+        if (others.isEmpty())
+            missingKinds << QCoreApplication::translate("CGlobalVar", "%1 : aucun fichier %1*.db dans %2")
+                                .arg(word, folder);
+        else
+            missingKinds << QCoreApplication::translate("CGlobalVar", "%1 : %2 n'est pas un fichier")
+                                .arg(word, QDir::toNativeSeparators(k.dir->filePath(others.first())));
+        qWarning().noquote() << "CGlobalVar::initDB" << missingKinds.last();
     }
     return true;
 }

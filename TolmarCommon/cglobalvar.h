@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class SqlMgr;
@@ -103,6 +104,10 @@ public:
     QString dbWPT;
     QString dbROUTE;
     QString dbOSM; // set by the CSV import of an OSM file, never by init
+    // One line per kind initDB found no file for ("GEN : ..."), saying where
+    // it looked or what stands in the file's place; a file it refused was
+    // named by its own box.
+    QStringList missingKinds;
 
     QDir dirTolmar; // the simulator's installation directory
     QDir dirWork;   // the user's work directory (settings file)

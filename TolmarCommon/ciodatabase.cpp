@@ -48,7 +48,12 @@ int CIODataBase::fieldsNeeded(const QSqlQuery &query, int last)
 
 bool CIODataBase::bindFields(QSqlQuery &query, const QStringList &fields, int last)
 {
-    if (fields.size() < fieldsNeeded(query, last))
+    return bindFields(query, fields, last, fieldsNeeded(query, last));
+}
+
+bool CIODataBase::bindFields(QSqlQuery &query, const QStringList &fields, int last, int needed)
+{
+    if (fields.size() < needed)
         return false;
     for (int i = 3; i <= last; ++i)
         query.addBindValue(fields.at(i).isNull() ? QString(QLatin1String("")) : fields.at(i),

@@ -2,7 +2,9 @@
 #define CIODATABASE_H
 
 #include <QDir>
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -41,6 +43,10 @@ public:
     // previous record, so binding part of a record would store the rest of
     // that one.
     bool bindFields(QSqlQuery &query, const QStringList &fields, int last);
+    // The same with fieldsNeeded() counted beforehand: boundValues() copies
+    // every value, far too dear to call for each record of a large file, while
+    // a statement's named placeholders are all known once it is prepared.
+    bool bindFields(QSqlQuery &query, const QStringList &fields, int last, int needed);
     // Fields a record needs for bindFields: up to last, and one value per
     // placeholder of the statement as far as the query knows them (named
     // ones from the start, positional ones once they have been bound).
@@ -76,6 +82,7 @@ public:
     // Binds fields 3..last and executes; a failure, or a record shorter than
     // the statement (not executed), is reported and counted.
     void addAll(QSqlQuery &query, QStringList &fields, int last);
+    void addAll(QSqlQuery &query, QStringList &fields, int last, int needed); // needed as for bindFields
     // Applies one deletion record; false only when the user declined
     // deleting a whole table (the import of the file then ends).
     bool deleteAll(QSqlDatabase db, QStringList &fields);
@@ -90,8 +97,15 @@ public:
     bool exportM3D(QString connection, QString object, QString fileName);
     bool exportOBJ(QString connection, QDir dir, QString project, QString fileName);
 
-    // Error lines of the current import; emptied when an import starts.
+    // Error lines of the current import, the first keptErrorLimit of them
+    // (a file of a million failing records would otherwise keep them all);
+    // emptied when an import starts. errorCount() counts them all.
     QStringList errors;
+    static constexpr int keptErrorLimit = 20;
+    int errorCount() const { return m_errorCount; }
+    // Tables ("APT", "NAV", "WPT", ...) in which a record of any file imported by this
+    // object took effect: what the map must load again.
+    QSet<QString> changedTables;
     // Root of the last import, whose sqlMgr reports failed statements; not owned.
     CGlobalVar *settings;
 
@@ -100,8 +114,11 @@ private:
 
     // Import (ciodatabase_import.cpp).
     bool importOsm(QFile &file);
+    QString readRecordLine(QFile &file);
     void rejectRecord(const QString &reason);
-    void rejectShortRecord(const QSqlQuery &query, const QStringList &fields, int last);
+    void rejectShortRecord(const QStringList &fields, int needed);
+    void addError(const QString &line);
+    bool isStopped(const QString &connection);
     void reportFailedStatement(QSqlQuery &query, const QString &table);
     QString errorReport() const;
     QString encodingNote() const;
@@ -109,9 +126,20 @@ private:
     bool finishImport(QFile &file);
     int appliedRecords = 0; // records of the current file that took effect
     int currentLine = 0;    // line of the current file being applied
-    TextEncoding fileEncoding = TextEncoding::Utf8;
+    TextEncoding fileEncoding = TextEncoding::Utf8; // Windows1252: some line was read so
     bool failureShown = false; // the SQL error box of the current file was shown
-    int stoppedAt = 0;         // line at which a failure every later statement shares stopped the file
+    int m_errorCount = 0;      // failures of the current file, kept in errors or not
+    // A failure every later statement on the same database shares stops that
+    // database's records (a lock held past the wait, a read-only or full
+    // database...): by connection, the line where it stopped and how many of
+    // its later records were left unapplied. The other databases' records go on.
+    struct Stop
+    {
+        int line = 0;
+        int skipped = 0;
+    };
+    QHash<QString, Stop> stops;
+    QString stoppingConnection; // the connection of the statement being reported
 
     // Exporters (ciodatabase_export.cpp).
     bool exportWholeTable(const QString &connection, const QString &fileName, const QString &table,

@@ -5,11 +5,12 @@
 #include "csvrecord.h"
 #include "filename.h"
 #include "savefile.h"
+#include "sqlmgr.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
@@ -79,10 +80,32 @@ public:
         qWarning() << QStringLiteral("CIODataBase::%1").arg(m_label) << "row refused" << table << key;
     }
 
+    // A query that stopped on a read error (a damaged page) instead of its
+    // last row: the file would lack the rows after it, while its deletion
+    // records remove them where it is imported. True when q did.
+    bool readFailed(const QSqlQuery &q, const QString &table)
+    {
+        if (!q.lastError().isValid())
+            return false;
+        if (m_readError.isEmpty())
+            m_readError = CIODataBase::tr("table %1 : %2").arg(table, q.lastError().text());
+        return true;
+    }
+
     // Puts the file in place of its target; false, after a warning box, when a
-    // row was refused or anything written was lost (the target is then kept).
+    // row was refused, a table could not be read whole or anything written was
+    // lost (the target is then kept).
     bool close()
     {
+        if (!m_readError.isEmpty()) {
+            discardSaveFile(m_file);
+            const QString text = CIODataBase::tr("La base de données n'a pas pu être lue en entier (%2) : "
+                                                 "rien n'a été exporté dans %1, l'ancien fichier est conservé.")
+                                     .arg(m_file.fileName(), m_readError);
+            QMessageBox::warning(nullptr, CIODataBase::tr("Erreur SQL"), text, QMessageBox::Ok);
+            qWarning() << QStringLiteral("CIODataBase::%1").arg(m_label) << text;
+            return false;
+        }
         if (!m_refused.isEmpty()) {
             discardSaveFile(m_file);
             const QString text = CIODataBase::tr("Ces enregistrements contiennent \";\" ou un retour à la ligne : "
@@ -114,18 +137,32 @@ private:
 
     bool openFailed(const QString &reason)
     {
-        const QString text = m_openFailure.arg(m_file.fileName());
+        const QString text = m_openFailure.arg(m_file.fileName()) + QLatin1Char('\n') + reason;
         QMessageBox::warning(nullptr, CIODataBase::tr("Erreur CSV"), text, QMessageBox::Ok);
-        qWarning() << QStringLiteral("CIODataBase::%1").arg(m_label) << text << reason;
+        qWarning() << QStringLiteral("CIODataBase::%1").arg(m_label) << text;
         return false;
     }
 
-    QSaveFile m_file;
+    SaveFile m_file;
     QTextStream m_stream;
     QString m_label;
     QString m_openFailure;
     QStringList m_refused;
+    QString m_readError;
 };
+
+// The first row of a selection was not read because the file could not be:
+// told, since the caller would otherwise take it for a table without rows.
+bool firstReadFailed(const QSqlQuery &q, const QString &table, const QString &label)
+{
+    if (!SqlMgr::isReadError(q.lastError()))
+        return false;
+    const QString text = CIODataBase::tr("La table %1 n'a pas pu être lue (%2) : rien n'a été exporté.")
+                             .arg(table, q.lastError().text());
+    QMessageBox::warning(nullptr, CIODataBase::tr("Erreur SQL"), text, QMessageBox::Ok);
+    qWarning() << QStringLiteral("CIODataBase::%1").arg(label) << text;
+    return true;
+}
 
 // A name written as a deletion key must stand in one field of one record.
 bool keyFitsInRecord(const QString &table, const QString &key, const QString &label)
@@ -162,8 +199,10 @@ bool CIODataBase::exportWholeTable(const QString &connection, const QString &fil
                                    const QString &doneText)
 {
     QSqlQuery query(QSqlDatabase::database(connection, true));
-    if (!query.exec(QStringLiteral("SELECT * FROM %1;").arg(table)) || !query.next())
+    if (!query.exec(QStringLiteral("SELECT * FROM %1;").arg(table)) || !query.next()) {
+        firstReadFailed(query, table, label);
         return false;
+    }
 
     const CsvTable *columns = CsvCatalogue::find(keyword, table);
     ExportFile out(fileName, label, openFailure);
@@ -180,6 +219,7 @@ bool CIODataBase::exportWholeTable(const QString &connection, const QString &fil
         out.writeRecord(prefix + queryRowToCsv(query));
         ++written;
     } while (query.next());
+    out.readFailed(query, table);
     if (!out.close())
         return false;
 
@@ -194,6 +234,8 @@ bool CIODataBase::exportM3D(QString connection, QString object, QString fileName
     model.prepare(QStringLiteral("SELECT * FROM MOD WHERE name = ?"));
     model.addBindValue(object);
     if (!model.exec() || !model.next()) {
+        if (firstReadFailed(model, QStringLiteral("MOD"), QStringLiteral("exportM3D")))
+            return false;
         QMessageBox::warning(nullptr, tr("Erreur SQL"),
                              tr("Impossible de trouver l'objet %1 dans la base de donnée %2").arg(object, connection),
                              QMessageBox::Ok);
@@ -220,12 +262,17 @@ bool CIODataBase::exportM3D(QString connection, QString object, QString fileName
             else
                 out.refuse(QStringLiteral("MOD"), name);
         } while (rows.next());
+        if (out.readFailed(rows, QStringLiteral("MOD")))
+            return;
 
         QSqlQuery tex(db);
         tex.prepare(QStringLiteral("SELECT * FROM TEXTURE WHERE xname = ?"));
         tex.addBindValue(texture);
-        if (!tex.exec() || !tex.next())
+        if (!tex.exec() || !tex.next()) {
+            if (SqlMgr::isReadError(tex.lastError()))
+                out.readFailed(tex, QStringLiteral("TEXTURE"));
             return;
+        }
         if (!CsvRecord::fitsInField(texture)) {
             out.refuse(QStringLiteral("TEXTURE"), texture);
             return;
@@ -237,6 +284,7 @@ bool CIODataBase::exportM3D(QString connection, QString object, QString fileName
             else
                 out.refuse(QStringLiteral("TEXTURE"), texture);
         } while (tex.next());
+        out.readFailed(tex, QStringLiteral("TEXTURE"));
     };
 
     writeModel(model, object);
@@ -248,6 +296,8 @@ bool CIODataBase::exportM3D(QString connection, QString object, QString fileName
     companion.addBindValue(companionName);
     if (companion.exec() && companion.next())
         writeModel(companion, companionName);
+    else if (SqlMgr::isReadError(companion.lastError()))
+        out.readFailed(companion, QStringLiteral("MOD"));
 
     if (!out.close())
         return false;
@@ -263,6 +313,8 @@ bool CIODataBase::exportOBJ(QString connection, QDir dir, QString project, QStri
     scenes.prepare(QStringLiteral("SELECT * FROM FNM WHERE scene = ?"));
     scenes.addBindValue(project);
     if (!scenes.exec() || !scenes.next()) {
+        if (firstReadFailed(scenes, QStringLiteral("FNM"), QStringLiteral("exportOBJ")))
+            return false;
         QMessageBox::warning(nullptr, tr("Erreur SQL"),
                              tr("Impossible de trouver le projet %1 dans la base de donnée %2").arg(project, connection),
                              QMessageBox::Ok);
@@ -292,6 +344,7 @@ bool CIODataBase::exportOBJ(QString connection, QDir dir, QString project, QStri
         else
             out.refuse(QStringLiteral("FNM"), scenes.record().value(QStringLiteral("key")).toString());
     } while (scenes.next());
+    out.readFailed(scenes, QStringLiteral("FNM"));
 
     scenes.first();
     do {
@@ -299,8 +352,11 @@ bool CIODataBase::exportOBJ(QString connection, QDir dir, QString project, QStri
         QSqlQuery objects(db);
         objects.prepare(QStringLiteral("SELECT * FROM OBJ WHERE scn = ?"));
         objects.addBindValue(scene);
-        if (!objects.exec() || !objects.next())
+        if (!objects.exec() || !objects.next()) {
+            if (SqlMgr::isReadError(objects.lastError()))
+                out.readFailed(objects, QStringLiteral("OBJ"));
             continue;
+        }
         out.writeRecord(QStringLiteral("OBJ;OBJ;-;scn;%1;").arg(scene));
         do {
             if (recordFitsInLine(objects.record(), nullptr))
@@ -308,6 +364,7 @@ bool CIODataBase::exportOBJ(QString connection, QDir dir, QString project, QStri
             else
                 out.refuse(QStringLiteral("OBJ"), objects.record().value(QStringLiteral("name")).toString());
         } while (objects.next());
+        out.readFailed(objects, QStringLiteral("OBJ"));
     } while (scenes.next());
 
     if (!out.close())

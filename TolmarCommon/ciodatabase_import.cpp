@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <memory>
 
 // One line per applied statement: far too many for a world file, so off
@@ -22,9 +23,6 @@
 Q_LOGGING_CATEGORY(lcImport, "brisanel.import", QtInfoMsg)
 
 namespace {
-
-// The end-of-import report lists at most this many failures.
-constexpr int reportedErrorLimit = 20;
 
 // A record quoted in a report: long records (a RWY row holds 74 fields) are cut.
 QString excerpt(const QString &line)
@@ -50,17 +48,15 @@ QString connectionName(const CGlobalVar *settings, const QString &keyword)
     return QString();
 }
 
-// A failure that every later statement of the file would meet as well: the
-// database refuses writing, the disk is full or failing, the file is damaged.
+// A failure that every later statement on the same database would meet as
+// well: another program holds its lock past the busy wait, the database
+// refuses writing, the disk is full or failing, the file is damaged.
 bool sharedByEveryStatement(const QSqlError &error)
 {
-    bool isNumber = false;
-    const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff; // primary SQLite result code
-    if (!isNumber)
-        return false;
-    enum { ReadOnly = 8, IoError = 10, Corrupt = 11, Full = 13, CantOpen = 14, NotADatabase = 26 };
-    return code == ReadOnly || code == IoError || code == Corrupt || code == Full || code == CantOpen
-        || code == NotADatabase;
+    enum { ReadOnly = 8, Full = 13, CantOpen = 14 };
+    const int code = SqlMgr::sqliteCode(error);
+    return SqlMgr::isLockError(error) || SqlMgr::isReadError(error) || code == ReadOnly || code == Full
+        || code == CantOpen;
 }
 
 // An addition statement prepared once per table for the whole file.
@@ -69,6 +65,7 @@ struct PreparedAddition
     explicit PreparedAddition(const QSqlDatabase &db) : query(db) {}
     QSqlQuery query;
     bool prepared = false;
+    int needed = 0; // fields a record needs (CIODataBase::fieldsNeeded), counted once
 };
 
 } // namespace
@@ -89,22 +86,24 @@ void CIODataBase::importFiles(CGlobalVar *settings)
 bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
 {
     this->settings = settings;
+    // A database locked at start gets the settings the import relies on.
+    settings->sqlMgr->tuneLockedConnections();
     errors.clear();
+    m_errorCount = 0;
     appliedRecords = 0;
     currentLine = 0;
-    fileEncoding = detectTextEncoding(file);
-    if (fileEncoding == TextEncoding::Windows1252)
-        qInfo() << "CIODataBase::importDB" << file.fileName() << "is not UTF-8: read as Windows-1252";
+    fileEncoding = TextEncoding::Utf8;
     failureShown = false;
-    stoppedAt = 0;
+    stops.clear();
 
     QHash<const CsvTable *, std::shared_ptr<PreparedAddition>> additions;
 
     while (!file.atEnd()) {
         ++currentLine;
-        const QString line = CsvRecord::decodeLine(file.readLine(), fileEncoding);
+        const QString line = readRecordLine(file);
         QStringList fields = CsvRecord::splitLine(line);
         const CsvRecord::Parsed parsed = CsvRecord::parse(fields);
+        const int appliedBefore = appliedRecords;
 
         switch (parsed.status) {
         case CsvRecord::Parsed::Osm:
@@ -114,16 +113,14 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
         // leave the rest of the file unapplied.
         case CsvRecord::Parsed::UnknownKeyword: {
             const QString text = tr("La base de données %1 est inconnue.\n%2").arg(fields.value(0), excerpt(line));
-            qWarning() << "CIODataBase::importGEN" << text;
-            errors << tr("Ligne %1 : %2").arg(currentLine).arg(text);
+            addError(tr("Ligne %1 : %2").arg(currentLine).arg(text));
             break;
         }
 
         case CsvRecord::Parsed::UnknownTable: {
             const QString text = tr("La table %1 est inconnue dans la base de données %2.\n%3")
                                      .arg(fields.value(1), fields.value(0), excerpt(line));
-            qWarning() << QStringLiteral("CIODataBase::importDB %1").arg(fields.value(0)) << text;
-            errors << tr("Ligne %1 : %2").arg(currentLine).arg(text);
+            addError(tr("Ligne %1 : %2").arg(currentLine).arg(text));
             break;
         }
 
@@ -140,7 +137,7 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
 
         case CsvRecord::Parsed::UnknownKeyColumn:
             rejectRecord(tr("la colonne %1 n'existe pas dans la table %2, enregistrement ignoré : %3")
-                             .arg(fields.at(3).trimmed(), parsed.table->name, excerpt(line)));
+                             .arg(CsvRecord::trimAsciiBlanks(fields.at(3)), parsed.table->name, excerpt(line)));
             break;
 
         case CsvRecord::Parsed::OtherOperation:
@@ -148,24 +145,28 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
 
         case CsvRecord::Parsed::Addition: {
             const CsvTable *table = parsed.table;
+            const QString connection = connectionName(settings, table->keyword);
+            if (isStopped(connection))
+                break;
+            const int last = table->additionFieldCount() - 1;
             std::shared_ptr<PreparedAddition> &add = additions[table];
             if (!add) {
-                add = std::make_shared<PreparedAddition>(
-                    QSqlDatabase::database(connectionName(settings, table->keyword), true));
+                add = std::make_shared<PreparedAddition>(QSqlDatabase::database(connection, true));
                 add->prepared = add->query.prepare(table->replaceStatement());
+                // Named placeholders: all of them are known once prepared.
+                add->needed = fieldsNeeded(add->query, last);
             }
             if (!add->prepared) {
                 // No database of that kind, or no such table in it: every record says so.
                 reportFailedStatement(add->query, table->name);
                 break;
             }
-            const int last = table->additionFieldCount() - 1;
             if (!table->hasBlobs()) {
-                addAll(add->query, fields, last);
+                addAll(add->query, fields, last, add->needed);
                 break;
             }
-            if (!bindFields(add->query, fields, last)) {
-                rejectShortRecord(add->query, fields, last);
+            if (!bindFields(add->query, fields, last, add->needed)) {
+                rejectShortRecord(fields, add->needed);
                 break;
             }
             for (int c = 0; c < table->columnCount(); ++c)
@@ -181,25 +182,32 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *settings)
         }
 
         case CsvRecord::Parsed::Deletion:
-        case CsvRecord::Parsed::TableDeletion:
-            if (!deleteAll(QSqlDatabase::database(connectionName(settings, parsed.table->keyword), true), fields)) {
+        case CsvRecord::Parsed::TableDeletion: {
+            const QString connection = connectionName(settings, parsed.table->keyword);
+            if (isStopped(connection))
+                break;
+            if (!deleteAll(QSqlDatabase::database(connection, true), fields)) {
                 reportStop();
                 return false;
             }
             break;
         }
-        if (stoppedAt) {
-            reportStop();
-            return false;
         }
+        if (appliedRecords > appliedBefore && parsed.table)
+            changedTables.insert(parsed.table->name);
     }
     return finishImport(file);
 }
 
 void CIODataBase::addAll(QSqlQuery &query, QStringList &fields, int last)
 {
-    if (!bindFields(query, fields, last)) {
-        rejectShortRecord(query, fields, last);
+    addAll(query, fields, last, fieldsNeeded(query, last));
+}
+
+void CIODataBase::addAll(QSqlQuery &query, QStringList &fields, int last, int needed)
+{
+    if (!bindFields(query, fields, last, needed)) {
+        rejectShortRecord(fields, needed);
         return;
     }
     if (!query.exec()) {
@@ -220,6 +228,7 @@ bool CIODataBase::deleteAll(QSqlDatabase db, QStringList &fields)
     }
     const CsvTable *table = parsed.table;
     QSqlQuery query(db);
+    stoppingConnection = db.connectionName();
 
     if (parsed.status == CsvRecord::Parsed::Deletion) {
         if (query.prepare(table->deleteStatement(parsed.keyColumn))) {
@@ -251,10 +260,24 @@ bool CIODataBase::deleteAll(QSqlDatabase db, QStringList &fields)
     return true;
 }
 
+// The file's next line, currentLine. A line that is not UTF-8 is read as
+// Windows-1252 and the report says so.
+QString CIODataBase::readRecordLine(QFile &file)
+{
+    bool windows1252 = false;
+    const QString line = CsvRecord::decodeLine(file.readLine(), &windows1252);
+    if (windows1252 && fileEncoding != TextEncoding::Windows1252) {
+        fileEncoding = TextEncoding::Windows1252;
+        qInfo() << "CIODataBase::importDB" << file.fileName() << "line" << currentLine
+                << "is not UTF-8: read as Windows-1252, as every other such line";
+    }
+    return line;
+}
+
 bool CIODataBase::importOsm(QFile &file)
 {
     ++currentLine;
-    const QString name = file.atEnd() ? QString() : CsvRecord::decodeLine(file.readLine(), fileEncoding);
+    const QString name = file.atEnd() ? QString() : readRecordLine(file);
     const QString folder = settings->dirOSMDB.path();
     qDebug() << "CIODataBase::importDB OSM" << name << QFileInfo(file).absolutePath();
 
@@ -277,7 +300,7 @@ bool CIODataBase::importOsm(QFile &file)
 
     while (!file.atEnd()) {
         ++currentLine;
-        const QString ident = CsvRecord::decodeLine(file.readLine(), fileEncoding);
+        const QString ident = readRecordLine(file);
         bool ok = false;
         if (prepared) {
             query.addBindValue(ident);
@@ -287,12 +310,17 @@ bool CIODataBase::importOsm(QFile &file)
             ++appliedRecords;
             qCDebug(lcImport) << query.lastQuery() << ident;
         } else {
-            qWarning() << "CIODataBase::importDB Error" << query.lastQuery() << query.lastError().text();
-            errors << tr("Ligne %1 : échec de la suppression de %2 : %3")
-                          .arg(currentLine)
-                          .arg(excerpt(ident), query.lastError().text());
+            if (m_errorCount < keptErrorLimit)
+                qWarning() << "CIODataBase::importDB Error" << query.lastQuery() << query.lastError().text();
+            addError(tr("Ligne %1 : échec de la suppression de %2 : %3")
+                         .arg(currentLine)
+                         .arg(excerpt(ident), query.lastError().text()));
             if (sharedByEveryStatement(query.lastError())) {
-                stoppedAt = currentLine;
+                // Every later line of the file is one of these deletions.
+                Stop &stop = stops[name];
+                stop.line = currentLine;
+                for (; !file.atEnd(); file.readLine())
+                    ++stop.skipped;
                 reportStop();
                 return false;
             }
@@ -303,57 +331,86 @@ bool CIODataBase::importOsm(QFile &file)
 
 void CIODataBase::rejectRecord(const QString &reason)
 {
-    const QString entry = tr("Ligne %1 : %2").arg(currentLine).arg(reason);
-    qWarning() << "CIODataBase::importDB" << entry;
-    errors << entry;
+    addError(tr("Ligne %1 : %2").arg(currentLine).arg(reason));
 }
 
-void CIODataBase::rejectShortRecord(const QSqlQuery &query, const QStringList &fields, int last)
+void CIODataBase::rejectShortRecord(const QStringList &fields, int needed)
 {
     rejectRecord(tr("%1 champs au lieu de %2, enregistrement ignoré : %3")
                      .arg(fields.size())
-                     .arg(fieldsNeeded(query, last))
+                     .arg(needed)
                      .arg(excerpt(fields.join(QLatin1Char(';')))));
+}
+
+void CIODataBase::addError(const QString &line)
+{
+    // Only the first ones are kept and written to the debug stream: the
+    // report lists those and counts the rest.
+    if (m_errorCount++ >= keptErrorLimit)
+        return;
+    qWarning() << "CIODataBase::importDB" << line;
+    errors << line;
+}
+
+// True, counting the record as left out, when an earlier failure stopped the
+// records of that connection; otherwise it is the one the record's failure
+// would stop.
+bool CIODataBase::isStopped(const QString &connection)
+{
+    stoppingConnection = connection;
+    const auto stop = stops.find(stoppingConnection);
+    if (stop == stops.end())
+        return false;
+    ++stop->skipped;
+    return true;
 }
 
 void CIODataBase::reportFailedStatement(QSqlQuery &query, const QString &table)
 {
     // One box per file: thousands of failing records would otherwise keep the
-    // user clicking for minutes. The end report counts and lists them all.
+    // user clicking for minutes. The end report counts them all.
     if (!failureShown) {
         failureShown = true;
         settings->sqlMgr->showError(query);
     }
-    errors << tr("Ligne %1 : échec de l'instruction SQL sur la table %2 : %3")
-                  .arg(currentLine)
-                  .arg(table, query.lastError().text());
-    if (sharedByEveryStatement(query.lastError()))
-        stoppedAt = currentLine;
+    addError(tr("Ligne %1 : échec de l'instruction SQL sur la table %2 : %3")
+                 .arg(currentLine)
+                 .arg(table, query.lastError().text()));
+    if (sharedByEveryStatement(query.lastError()) && !stops.contains(stoppingConnection))
+        stops[stoppingConnection].line = currentLine;
 }
 
 QString CIODataBase::errorReport() const
 {
     QStringList lines;
-    lines << tr("%1 enregistrement(s) appliqué(s), %2 en échec :").arg(appliedRecords).arg(errors.size());
+    lines << tr("%1 enregistrement(s) appliqué(s), %2 en échec :").arg(appliedRecords).arg(m_errorCount);
     if (fileEncoding == TextEncoding::Windows1252)
         lines << encodingNote();
-    if (stoppedAt)
-        lines << tr("Import arrêté à la ligne %1 : les lignes suivantes n'ont pas été appliquées.").arg(stoppedAt);
-    lines << errors.mid(0, reportedErrorLimit);
-    if (errors.size() > reportedErrorLimit)
-        lines << tr("... et %1 autre(s)").arg(errors.size() - reportedErrorLimit);
+    QList<QPair<int, QString>> stopped;
+    for (auto s = stops.cbegin(); s != stops.cend(); ++s)
+        stopped << qMakePair(s->line, s.key());
+    std::sort(stopped.begin(), stopped.end());
+    for (const auto &s : qAsConst(stopped))
+        lines << tr("Import arrêté à la ligne %1 pour la base de données %2 : "
+                    "ses %3 enregistrement(s) suivant(s) n'ont pas été appliqué(s).")
+                     .arg(s.first)
+                     .arg(s.second)
+                     .arg(stops.value(s.second).skipped);
+    lines << errors;
+    if (m_errorCount > errors.size())
+        lines << tr("... et %1 autre(s)").arg(m_errorCount - errors.size());
     return lines.join(QLatin1Char('\n'));
 }
 
 QString CIODataBase::encodingNote() const
 {
-    return tr("Le fichier n'est pas en UTF-8 : il a été lu en Windows-1252.");
+    return tr("Des lignes du fichier ne sont pas en UTF-8 : elles ont été lues en Windows-1252.");
 }
 
 void CIODataBase::reportStop()
 {
     // The import stopped; failures before the stop still deserve their report.
-    if (errors.isEmpty())
+    if (m_errorCount == 0)
         return;
     const QString text = tr("Il y a eu des erreurs à l'importation\n%1").arg(errorReport());
     QMessageBox::warning(nullptr, tr("Erreur SQL"), text, QMessageBox::Ok);
@@ -362,7 +419,7 @@ void CIODataBase::reportStop()
 
 bool CIODataBase::finishImport(QFile &file)
 {
-    if (!errors.isEmpty()) {
+    if (m_errorCount > 0) {
         const QString text = tr("Il y a eu des erreurs à l'importation\n%1").arg(errorReport());
         QMessageBox::warning(nullptr, tr("Erreur SQL"), text, QMessageBox::Ok);
         qWarning() << "CIODataBase::importDB" << text;

@@ -175,14 +175,28 @@ QString osmDeleteStatement()
 
 namespace CsvRecord {
 
-QString decodeLine(const QByteArray &raw, TextEncoding encoding)
+QString decodeLine(const QByteArray &raw, bool *windows1252)
 {
-    return decodeText(raw.trimmed(), encoding);
+    return decodeLineText(raw.trimmed(), windows1252);
 }
 
 QStringList splitLine(const QString &line)
 {
     return line.split(QLatin1Char(';'), Qt::KeepEmptyParts);
+}
+
+QString trimAsciiBlanks(const QString &text)
+{
+    auto blank = [](QChar c) {
+        return c == QLatin1Char(' ') || (c.unicode() >= 0x09 && c.unicode() <= 0x0d);
+    };
+    int begin = 0;
+    int end = text.size();
+    while (begin < end && blank(text.at(begin)))
+        ++begin;
+    while (end > begin && blank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
 }
 
 bool decodeHex(const QString &text, QByteArray *bytes)
@@ -266,13 +280,13 @@ Parsed parse(const QStringList &fields)
             p.needed = 5;
             return p;
         }
-        p.keyValue = fields.at(4).trimmed();
+        p.keyValue = trimAsciiBlanks(fields.at(4));
         if (p.keyValue.isEmpty()) {
             // The whole table goes, whichever column the record names.
             p.status = Parsed::TableDeletion;
             return p;
         }
-        p.keyColumn = p.table->columnIndex(fields.at(3).trimmed());
+        p.keyColumn = p.table->columnIndex(trimAsciiBlanks(fields.at(3)));
         if (p.keyColumn < 0) {
             p.status = Parsed::UnknownKeyColumn;
             p.badField = 3;

@@ -65,11 +65,16 @@ QString osmDeleteStatement();
 
 namespace CsvRecord {
 
-// A raw line of the file: white space at both ends removed, decoded as the file's
-// encoding (detectTextEncoding) says.
-QString decodeLine(const QByteArray &raw, TextEncoding encoding = TextEncoding::Utf8);
+// A raw line of the file: white space at both ends removed, decoded as UTF-8 when
+// it is, else as Windows-1252, which sets *windows1252 (decodeLineText).
+QString decodeLine(const QByteArray &raw, bool *windows1252 = nullptr);
 // Split at every ";", empty fields kept.
 QStringList splitLine(const QString &line);
+
+// text without the ASCII white space at its two ends (space, tab, line feed,
+// carriage return, vertical tab, form feed); other blanks, such as the
+// no-break space, are part of the text.
+QString trimAsciiBlanks(const QString &text);
 
 // Hexadecimal text to bytes, two digits per byte, either case, nothing in
 // between. False (bytes emptied) on any other character or an odd count.

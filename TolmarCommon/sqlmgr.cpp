@@ -1,7 +1,9 @@
 #include "sqlmgr.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QMessageBox>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QVariant>
 
@@ -15,6 +17,8 @@ struct SqlMgr::KeyColumn
 };
 
 namespace {
+
+constexpr int journalSizeLimitBytes = 1 << 20;
 
 // A null QString binds as SQL NULL, which equals nothing; an empty key means
 // the empty text.
@@ -37,10 +41,17 @@ void SqlMgr::addDB(QString name, QString dir)
     }
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(QStringLiteral("%1/%2").arg(dir, name));
+    if (busyTimeoutMs != defaultBusyTimeoutMs)
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    // A connection of that name made anew: what was said of an earlier one no longer holds.
+    m_untuned.remove(name);
+    m_readErrorReported.remove(name);
     if (db.open()) {
-        QSqlQuery pragma(db);
-        pragma.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-        pragma.exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        if (!tune(db)) {
+            // Each statement would wait again: the version check takes it as in use.
+            m_untuned.insert(name);
+            qWarning().noquote() << Q_FUNC_INFO << name << "is locked by another program";
+        }
         qDebug() << db.databaseName() << "is open";
     } else {
         QMessageBox::critical(nullptr, tr("Ouverture de la base de données impossible."),
@@ -49,6 +60,75 @@ void SqlMgr::addDB(QString name, QString dir)
         qDebug() << "Database not found" << name << dir;
     }
 }
+
+bool SqlMgr::tune(const QSqlDatabase &db)
+{
+    QSqlQuery pragma(db);
+    // The first statement reads the file: a lock held past the busy wait shows here.
+    if (!pragma.exec(QStringLiteral("PRAGMA synchronous = OFF")) && isLockError(pragma.lastError()))
+        return false;
+    // The rollback journal lives in a file beside the database, so that a
+    // process killed in the middle of a statement leaves one for the next
+    // opener to roll back. PERSIST keeps the file between statements (the
+    // cheapest of the modes on disk: the import commits every record) and
+    // the database file's format as the simulator reads it, which WAL
+    // would change; a journal grown by a large statement is cut back after
+    // it. synchronous = OFF is no risk for a killed process: what it wrote
+    // is the system's already.
+    pragma.exec(QStringLiteral("PRAGMA journal_mode = PERSIST"));
+    pragma.exec(QStringLiteral("PRAGMA journal_size_limit = %1").arg(journalSizeLimitBytes));
+    return true;
+}
+
+QStringList SqlMgr::tuneLockedConnections(bool wait)
+{
+    QStringList freed;
+    for (auto name = m_untuned.begin(); name != m_untuned.end();) {
+        const QSqlDatabase db = QSqlDatabase::database(*name, false);
+        QSqlQuery timeout(db);
+        if (!wait)
+            timeout.exec(QStringLiteral("PRAGMA busy_timeout = 0")); // the connection's own setting: no file read
+        const bool tuned = tune(db);
+        if (!wait)
+            timeout.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeoutMs));
+        if (tuned) {
+            freed << *name;
+            name = m_untuned.erase(name);
+        } else {
+            ++name;
+        }
+    }
+    return freed;
+}
+
+QStringList SqlMgr::lockedConnections() const
+{
+    QStringList names(m_untuned.begin(), m_untuned.end());
+    names.sort();
+    return names;
+}
+
+namespace {
+
+// SQLite accepts a file too short to hold its header as an empty database,
+// every query of which then fails: a file that is not whole is named at once.
+QString notWholeDatabase(const QString &path)
+{
+    static const QByteArray header("SQLite format 3\0", 16);
+    constexpr qint64 headerBytes = 100;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return QString(); // an empty file is a new database
+    if (file.size() < headerBytes)
+        return SqlMgr::tr("%1 octets, moins que les %2 de l'en-tête d'une base SQLite")
+            .arg(file.size())
+            .arg(headerBytes);
+    if (file.read(header.size()) != header)
+        return SqlMgr::tr("l'en-tête d'une base SQLite manque");
+    return QString();
+}
+
+} // namespace
 
 bool SqlMgr::checkDBVersion(QDir dir, QString name, int expected)
 {
@@ -59,9 +139,23 @@ bool SqlMgr::checkDBVersion(QDir dir, QString name, int expected)
     {
         const QSqlDatabase conn = QSqlDatabase::database(name, true);
         QSqlQuery q(conn);
-        if (!q.exec(QStringLiteral("PRAGMA user_version;")) || !q.next()) {
+        const bool locked = m_untuned.contains(name);
+        if (locked || !q.exec(QStringLiteral("PRAGMA user_version;")) || !q.next()) {
             if (!conn.isOpen())
                 return false; // addDB has told it
+            if (locked || isLockError(q.lastError())) {
+                // In use, not damaged: the connection stays, and its queries
+                // work once the other program lets go. Its version is read then
+                // by nobody: the simulator's own files are of the right one.
+                const QString path = QDir::toNativeSeparators(dir.filePath(name));
+                qWarning().noquote() << Q_FUNC_INFO << path << "in use by another program";
+                QMessageBox::warning(nullptr, tr("Base de données occupée"),
+                                     tr("La base de données %1 est utilisée par un autre programme.\n"
+                                        "Elle sera lue dès qu'il l'aura libérée.")
+                                         .arg(path),
+                                     QMessageBox::Ok);
+                return true;
+            }
             // SQLite opens any file; only the first read shows one that is no
             // database (a text file, a file cut short).
             read = false;
@@ -71,6 +165,13 @@ bool SqlMgr::checkDBVersion(QDir dir, QString name, int expected)
         } else {
             found = q.value(0).toInt();
         }
+    }
+    // Before SQLite's own reason: it calls a file cut short anything from
+    // "malformed" to a sound empty database.
+    const QString cut = notWholeDatabase(dir.filePath(name));
+    if (!cut.isEmpty()) {
+        read = false;
+        unreadable = cut;
     }
     if (!read) {
         // Named once here, then missing like any absent database.
@@ -105,10 +206,86 @@ bool SqlMgr::checkDBVersion(QDir dir, QString name, int expected)
 
 bool SqlMgr::selectAll(QSqlQuery &q, QString table)
 {
-    if (q.exec(QStringLiteral("SELECT * from %1;").arg(table)))
+    if (!isLockedSinceStart(q) && q.exec(QStringLiteral("SELECT * from %1;").arg(table)))
         return true;
-    showError(q);
+    reportLookupFailure(q);
     return false;
+}
+
+// A database still locked since it was opened was named then: its reads are
+// not tried, each would wait for the lock and fail.
+bool SqlMgr::isLockedSinceStart(const QSqlQuery &q) const
+{
+    if (m_untuned.isEmpty() || !m_untuned.contains(connectionOf(q)))
+        return false;
+    qDebug().noquote() << Q_FUNC_INFO << "still locked:" << connectionOf(q);
+    return true;
+}
+
+// A read statement that failed (or was not tried). False when the next
+// statement on the database would fail as well: it is not there (named once
+// at start-up), it is locked, a box for each statement would say nothing more.
+bool SqlMgr::reportLookupFailure(QSqlQuery &q)
+{
+    if (!q.driver() || !q.driver()->isOpen() || isLockedSinceStart(q)) {
+        qDebug().noquote() << Q_FUNC_INFO << "no database:" << q.lastQuery();
+        return false;
+    }
+    if (!reportReadError(q))
+        showError(q);
+    return !isLockError(q.lastError());
+}
+
+int SqlMgr::sqliteCode(const QSqlError &error)
+{
+    bool isNumber = false;
+    const int code = error.nativeErrorCode().toInt(&isNumber);
+    return isNumber ? code & 0xff : -1; // extended codes keep the primary one in their low byte
+}
+
+bool SqlMgr::isLockError(const QSqlError &error)
+{
+    enum { Busy = 5, Locked = 6 };
+    const int code = sqliteCode(error);
+    return code == Busy || code == Locked;
+}
+
+bool SqlMgr::isReadError(const QSqlError &error)
+{
+    enum { IoError = 10, Corrupt = 11, NotADatabase = 26 };
+    const int code = sqliteCode(error);
+    return code == IoError || code == Corrupt || code == NotADatabase;
+}
+
+QString SqlMgr::connectionOf(const QSqlQuery &q)
+{
+    if (!q.driver())
+        return QString();
+    const QStringList names = QSqlDatabase::connectionNames();
+    for (const QString &name : names)
+        if (QSqlDatabase::database(name, false).driver() == q.driver())
+            return name;
+    return QString();
+}
+
+bool SqlMgr::reportReadError(const QSqlQuery &q)
+{
+    if (!isReadError(q.lastError()))
+        return false;
+    const QString connection = connectionOf(q);
+    const QString reason = q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
+    qWarning().noquote() << Q_FUNC_INFO << connection << reason << q.lastQuery();
+    if (m_readErrorReported.contains(connection))
+        return true;
+    m_readErrorReported.insert(connection);
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    const QString file = QDir::toNativeSeparators(db.databaseName().isEmpty() ? connection : db.databaseName());
+    QMessageBox::warning(nullptr, tr("Base de données illisible"),
+                         tr("La base de données %1 n'a pas pu être lue en entier (%2).\n"
+                            "Les données qui suivent l'erreur manquent à la carte et aux recherches.")
+                             .arg(file, reason),
+                         QMessageBox::Ok);
+    return true;
 }
 
 void SqlMgr::showError(QSqlQuery &q)
@@ -122,6 +299,8 @@ void SqlMgr::showError(QSqlQuery &q)
 bool SqlMgr::lookup(const char *table, const KeyColumn *columns, int count,
                     const QString &key, bool exact, QSqlQuery &query, const char *order)
 {
+    if (isLockedSinceStart(query))
+        return false;
     for (int i = 0; i < count; ++i) {
         const KeyColumn &c = columns[i];
         QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 %3 ?")
@@ -137,17 +316,19 @@ bool SqlMgr::lookup(const char *table, const KeyColumn *columns, int count,
         else
             value = key + QLatin1Char('%');
 
-        if (!query.prepare(sql)) {
-            showError(query);
-            continue;
+        bool ran = query.prepare(sql);
+        if (ran) {
+            query.addBindValue(value);
+            ran = query.exec();
         }
-        query.addBindValue(value);
-        if (!query.exec()) {
-            showError(query);
+        if (!ran) {
+            if (!reportLookupFailure(query))
+                return false; // no database: every column would say the same
             continue;
         }
         if (query.first())
             return true;
+        reportReadError(query);
     }
     return false;
 }

@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSet>
 #include <QSqlQuery>
 #include <QString>
+
+class QSqlError;
 
 // SQLite connections, the database version check, the one SQL error report
 // and the per-table catalogue of lookups and deletes.
@@ -25,8 +28,8 @@ public:
     ~SqlMgr() override;
 
     // Registers connection `name` (driver QSQLITE, file "<dir>/<name>"),
-    // opens it and sets "PRAGMA synchronous = OFF" and
-    // "PRAGMA journal_mode = MEMORY". A name already registered is used as
+    // opens it and sets "PRAGMA synchronous = OFF", "PRAGMA journal_mode =
+    // PERSIST" and a journal size limit of 1 MiB. A name already registered is used as
     // it stands, whatever dir says. An open failure shows the critical box
     // and leaves the connection registered and closed.
     void addDB(QString name, QString dir);
@@ -34,24 +37,53 @@ public:
     // addDB(name, dir.path()), then compares "PRAGMA user_version" with
     // expected. True when equal; false when the database could not be opened
     // (addDB has reported it) or opened but could not be read (not an SQLite
-    // database, or damaged: a box names the file and the reason, and the
-    // connection is removed). On a mismatch the connection is removed, the
+    // database, shorter than SQLite's header or without it, or damaged: a box
+    // names the file and the reason, and the connection is removed). A
+    // database another program holds locked past the busy wait is named as in
+    // use and kept (true): its queries work once the lock is released. On a mismatch the connection is removed, the
     // version box names the file, and the process ends with exit status 1
     // without returning (settings are not saved).
     bool checkDBVersion(QDir dir, QString name, int expected);
 
     // "SELECT * from <table>;" on q; table is a name written in the calling
-    // code. Reports a failure; q stands before the first row on success.
+    // code. Reports a failure (as the lookups do); q stands before the first
+    // row on success.
     bool selectAll(QSqlQuery &q, QString table);
 
     // The one report of a failed statement: q's last statement and error.
     void showError(QSqlQuery &q);
 
+    // The primary SQLite result code of a failed statement (SQLITE_BUSY 5,
+    // SQLITE_CORRUPT 11...); -1 when the error carries none.
+    static int sqliteCode(const QSqlError &error);
+    // Another program holds the database's lock past the busy wait.
+    static bool isLockError(const QSqlError &error);
+    // A statement that could not read the database's file: a damaged page,
+    // an I/O error, a file that is no database.
+    static bool isReadError(const QSqlError &error);
+    // Reads stop at such an error as at the last row. True when q stopped on
+    // one; the first time for its database in this session a box names the
+    // database and says that its data are incomplete (then only the debug
+    // stream), since every later read would say the same.
+    bool reportReadError(const QSqlQuery &q);
+    // Connection name of the database q runs on; empty when none.
+    static QString connectionOf(const QSqlQuery &q);
+
+    // Sets on the connections that were locked when addDB opened them the
+    // pragmas it could not set then (they keep SQLite's defaults meanwhile:
+    // a journal on disk, writes waited for); those still locked wait once
+    // more, or, without wait, fail at once. Returns the connections freed.
+    QStringList tuneLockedConnections(bool wait = true);
+    // The connections still locked since addDB opened them.
+    QStringList lockedConnections() const;
+
     // Lookups: try the table's key columns in order, equality when exact,
     // otherwise LIKE "key%" (begins-with) or "%key%" (contains) as listed;
     // the first column that yields a row wins and the query is left on that
     // row (still scrollable). A failed statement is reported and counts as a
-    // column without a row. True when a row was found.
+    // column without a row; a read error is reported by reportReadError, and
+    // a database that is not there (named at start-up) is not reported again.
+    // True when a row was found.
     bool selectAPT(QString key, bool exact, QSqlQuery &query);      // ukey, iden, name~
     bool selectNAV(QString key, bool exact, QSqlQuery &query);      // ukey, iden, name~
     bool selectWPT(QString key, bool exact, QSqlQuery &query);      // ukey, iden, name~
@@ -96,7 +128,18 @@ public:
     // The connection addDB last looked up or added.
     QSqlDatabase db;
 
+    // How long a statement of a connection added afterwards waits for a lock
+    // another program holds before it fails with "database is locked" (the
+    // driver's own wait unless changed; tests shorten it).
+    static constexpr int defaultBusyTimeoutMs = 5000;
+    int busyTimeoutMs = defaultBusyTimeoutMs;
+
 private:
+    bool tune(const QSqlDatabase &db);
+    bool reportLookupFailure(QSqlQuery &q);
+    bool isLockedSinceStart(const QSqlQuery &q) const;
+    QSet<QString> m_untuned; // connections that were locked when opened
+    QSet<QString> m_readErrorReported; // connections whose read error was shown
     struct KeyColumn;
     bool lookup(const char *table, const KeyColumn *columns, int count,
                 const QString &key, bool exact, QSqlQuery &query, const char *order = nullptr);

@@ -1,7 +1,5 @@
 #include "textdecoding.h"
 
-#include <QDebug>
-#include <QIODevice>
 #include <QTextCodec>
 
 namespace {
@@ -34,30 +32,36 @@ TextEncoding detectTextEncoding(const QByteArray &bytes)
     return encodingAfter(state);
 }
 
-TextEncoding detectTextEncoding(QIODevice &device)
-{
-    if (device.isSequential())
-        return TextEncoding::Utf8;
-    const qint64 start = device.pos();
-    QTextCodec::ConverterState state;
-    // A sequence split between two chunks is carried over by the state.
-    while (state.invalidChars == 0 && !device.atEnd()) {
-        const QByteArray chunk = device.read(1 << 16);
-        if (chunk.isEmpty())
-            break;
-        utf8Codec()->toUnicode(chunk.constData(), chunk.size(), &state);
-    }
-    if (!device.seek(start)) {
-        qWarning() << Q_FUNC_INFO << "cannot go back to" << start << device.errorString();
-        return TextEncoding::Utf8;
-    }
-    return encodingAfter(state);
-}
-
 QString decodeText(const QByteArray &bytes, TextEncoding encoding)
 {
     if (encoding == TextEncoding::Windows1252 && windows1252Codec())
         return windows1252Codec()->toUnicode(bytes);
     // Every byte: the QByteArray overload stops at the first NUL.
     return QString::fromUtf8(bytes.constData(), bytes.size());
+}
+
+QString decodeLineText(const QByteArray &line, bool *windows1252)
+{
+    const TextEncoding encoding = detectTextEncoding(line);
+    if (encoding == TextEncoding::Windows1252 && windows1252)
+        *windows1252 = true;
+    return decodeText(line, encoding);
+}
+
+QString decodeTextByLine(const QByteArray &bytes, bool *windows1252)
+{
+    // A UTF-8 sequence never holds a CR or LF byte: cutting there splits no character.
+    QString text;
+    text.reserve(bytes.size());
+    int pos = 0;
+    while (pos < bytes.size()) {
+        int end = pos;
+        while (end < bytes.size() && bytes.at(end) != '\n' && bytes.at(end) != '\r')
+            ++end;
+        text += decodeLineText(QByteArray::fromRawData(bytes.constData() + pos, end - pos), windows1252);
+        pos = end;
+        while (pos < bytes.size() && (bytes.at(pos) == '\n' || bytes.at(pos) == '\r'))
+            text += QLatin1Char(bytes.at(pos++));
+    }
+    return text;
 }

@@ -731,17 +731,30 @@ function brisanelFindMarker(families, title) {
     return null;
 }
 
-// A marker written by an editor replaces the one that was edited and any of the same title.
+// The key in a marker title "name-key", as the program reads it back: the second field
+// between hyphens; null when there is none.
+function brisanelTitleKey(title) {
+    var key = String(title).trim().split('-')[1];
+    return key === undefined ? null : key;
+}
+
+// A marker written by an editor stands for the row under its key: it replaces the markers
+// of that key, the edited one among them even when its name changed. An edit that gave the
+// row a new key (a new identifier, type or country) wrote a new row and left the old one
+// in the table: the old marker stays. A title without a key replaces the same title.
 function brisanelReplaceMarker(families, family, latLng, title, code, info) {
-    var old = brisanelEdited;
-    if (old && families.indexOf(old.options.family) >= 0) { brisanelRemoveMarker(old); }
-    var same;
-    while ((same = brisanelFindMarker(families, String(title))) !== null) {
-        if (!old) { old = same; }
-        brisanelRemoveMarker(same);
-    }
-    if (!family) {
-        family = old && old.options.family.indexOf('ndb') === 0 ? old.options.family : 'ndbRte';
+    title = String(title);
+    var key = brisanelTitleKey(title);
+    var sameRow = function (marker) {
+        return key === null ? marker.options.title === title : brisanelTitleKey(marker.options.title) === key;
+    };
+    var edited = brisanelEdited;
+    if (edited && families.indexOf(edited.options.family) >= 0 && sameRow(edited)) { brisanelRemoveMarker(edited); }
+    for (var f = 0; f < families.length; f++) {
+        var list = window[brisanelLists[families[f]].list];
+        for (var i = list.length - 1; i >= 0; i--) {
+            if (sameRow(list[i])) { brisanelRemoveMarker(list[i]); }
+        }
     }
     var marker = brisanelNewMarker(family, latLng, title, code, info);
     if (marker) { brisanelLists[family].mgr.add(marker); }
@@ -767,9 +780,10 @@ function addWPTMarker2(latLng, title, use, info) {
 function addVORMarker2(latLng, title, type, info) {
     brisanelReplaceMarker(['vor', 'ndbRte', 'ndbTerm'], 'vor', latLng, title, type, info);
 }
-// The code is the navaid type here, not its usage: an edited NDB keeps its layer.
-function addNDBMarker2(latLng, title, type, info) {
-    brisanelReplaceMarker(['vor', 'ndbRte', 'ndbTerm'], null, latLng, title, type, info);
+// The code is the NDB's usage, as for the database markers: it chooses the layer, also
+// when an edit changed it.
+function addNDBMarker2(latLng, title, use, info) {
+    brisanelReplaceMarker(['vor', 'ndbRte', 'ndbTerm'], brisanelNavFamily(Number(use)), latLng, title, use, info);
 }
 
 function delNavaid() {
@@ -782,6 +796,23 @@ function delWaypoint() {
     if (theLast && theLast.options.family && brisanelLists[theLast.options.family].mgr.kind === 'wpt') {
         brisanelRemoveMarker(theLast);
         theLast = null;
+    }
+}
+
+// Every marker of a kind ('apt', 'nav' or 'wpt') goes, before the program sends the kind
+// again from its table (after an import changed it). The managers keep their shown state.
+function clearMarkerKind(kind) {
+    for (var family in brisanelLists) {
+        if (!brisanelLists.hasOwnProperty(family) || brisanelLists[family].mgr.kind !== String(kind)) { continue; }
+        var entry = brisanelLists[family];
+        var list = window[entry.list];
+        if (theLast && list.indexOf(theLast) >= 0) { theLast = null; }
+        if (brisanelEdited && list.indexOf(brisanelEdited) >= 0) { brisanelEdited = null; }
+        if (list.indexOf(brisanelMenu.target) >= 0) { brisanelMenu.close(); }
+        entry.mgr.group.closeTooltip();
+        entry.mgr.group.closePopup();
+        entry.mgr.group.clearLayers();
+        list.length = 0;
     }
 }
 
@@ -809,6 +840,13 @@ function showATS(level, on) {
     var layer = brisanelAirwayLayer(level);
     if (brisanelAirwayShown[level]) { layer.addTo(brisanelLeaflet); } else { brisanelLeaflet.removeLayer(layer); }
 }
+// Every airway goes, before the program sends them again.
+function clearATS() {
+    for (var level in brisanelAirways) {
+        if (brisanelAirways.hasOwnProperty(level)) { brisanelAirways[level].clearLayers(); }
+    }
+    brisanelAirway = null;
+}
 function addATS(level) {
     level = String(level);
     brisanelAirway = L.polyline([], { pane: 'airways', color: BrisanelAirwayColours[level] || BrisanelAirwayColours.B,
@@ -834,18 +872,307 @@ function drawRwy(end1, end2) {
 }
 
 // ---------------------------------------------------------------------------
-// Flight plan and SID/STAR procedure: a route through named points.
+// Flight plan and SID/STAR procedure: a route through named points, drawn on a canvas of
+// its own that covers the route's part of the view alone, so that a long route costs a
+// move little. On it, in turn:
+// - the line, each leg stroked on its own, opaque, with butt ends and a disc at every
+//   point (the pixels of one stroke with round joins), on a canvas aside laid on the
+//   route's at the line's opacity. One stroke of a long line that crosses itself takes
+//   this engine hundreds of milliseconds; short ones do not;
+// - the points and their labels, each drawn once into a small image and stamped (the ones
+//   off the canvas skipped). The labels have the look of the tooltips they were: one
+//   tooltip element per point made every repaint of the view slow.
+var BrisanelRouteLook = {
+    lineWeight: 3, lineOpacity: 0.85, pointRadius: 4, pointWeight: 2, pointFill: '#ffffff',
+    label: { font: '11px "Helvetica Neue", Arial, Helvetica, sans-serif', text: '#222222',
+             fill: 'rgba(255, 255, 255, 0.85)', border: '#b0b0b0', arrow: '#ffffff', opacity: 0.9,
+             gap: 6, arrowWidth: 6, padding: 3, height: 18, radius: 3 }
+};
+
+// A point: a white disc ringed with the route's colour, centred on a pixel's corner as
+// the circles it replaces were at whole coordinates.
+function brisanelRoutePointSprite(colour) {
+    var look = BrisanelRouteLook, density = L.Browser.retina ? 2 : 1;
+    var half = Math.ceil(look.pointRadius + look.pointWeight / 2) + 1;
+    var sprite = document.createElement('canvas');
+    sprite.width = sprite.height = 2 * half * density;
+    var ctx = sprite.getContext('2d');
+    ctx.scale(density, density);
+    ctx.beginPath();
+    ctx.arc(half, half, look.pointRadius, 0, Math.PI * 2, false);
+    ctx.fillStyle = look.pointFill;
+    ctx.fill();
+    ctx.lineWidth = look.pointWeight;
+    ctx.strokeStyle = colour;
+    ctx.stroke();
+    sprite.brisanelHalf = half;
+    return sprite;
+}
+
+// A label: 11 px text in a box of translucent white with a grey border and rounded
+// corners, an arrow pointing at the point, the whole stamped at 0.9 opacity 6 px right of
+// the point and centred on it. An empty label is the bare box: its two borders and the arrow.
+var brisanelRouteLabelMeasure = document.createElement('canvas').getContext('2d');
+function brisanelRouteLabelSprite(text) {
+    var look = BrisanelRouteLook.label, density = L.Browser.retina ? 2 : 1;
+    brisanelRouteLabelMeasure.font = look.font;
+    var boxWidth = Math.round(brisanelRouteLabelMeasure.measureText(text).width) + 2 * look.padding + 2;
+    var boxHeight = text === '' ? 2 : look.height;
+    var left = look.arrowWidth, width = left + boxWidth, height = Math.max(boxHeight, 2 * look.arrowWidth);
+    var sprite = document.createElement('canvas');
+    sprite.width = width * density;
+    sprite.height = height * density;
+    var ctx = sprite.getContext('2d'), top = (height - boxHeight) / 2, mid = height / 2;
+    ctx.scale(density, density);
+    function box(inset) {
+        var x0 = left + inset, y0 = top + inset, x1 = left + boxWidth - inset, y1 = top + boxHeight - inset;
+        var r = Math.min(look.radius - inset, (y1 - y0) / 2);
+        ctx.beginPath();
+        ctx.moveTo(x0 + r, y0);
+        ctx.arcTo(x1, y0, x1, y1, r);
+        ctx.arcTo(x1, y1, x0, y1, r);
+        ctx.arcTo(x0, y1, x0, y0, r);
+        ctx.arcTo(x0, y0, x1, y0, r);
+        ctx.closePath();
+    }
+    box(0);
+    ctx.fillStyle = look.fill;
+    ctx.fill();
+    box(0.5);
+    ctx.lineWidth = 1;
+    ctx.strokeStyle = look.border;
+    ctx.stroke();
+    ctx.beginPath();
+    ctx.moveTo(left + 1, mid - look.arrowWidth);
+    ctx.lineTo(left + 1, mid + look.arrowWidth);
+    ctx.lineTo(1, mid);
+    ctx.closePath();
+    ctx.fillStyle = look.arrow;
+    ctx.fill();
+    if (text !== '') {
+        ctx.font = look.font;
+        ctx.textBaseline = 'middle';
+        ctx.fillStyle = look.text;
+        ctx.fillText(text, left + 1 + look.padding, mid);
+    }
+    sprite.brisanelWidth = width;
+    sprite.brisanelHeight = height;
+    return sprite;
+}
+
+// Each leg of a line stroked on its own with butt ends, and a disc at every point.
+function brisanelStrokeLegs(ctx, line) {
+    var parts = line._parts, radius = line.options.weight / 2, i, j, p, q;
+    ctx.globalAlpha = 1;
+    ctx.strokeStyle = ctx.fillStyle = line.options.color;
+    ctx.lineWidth = line.options.weight;
+    ctx.lineCap = 'butt';
+    for (i = 0; i < parts.length; i++) {
+        for (j = 0; j < parts[i].length; j++) {
+            p = parts[i][j];
+            if (j > 0) {
+                q = parts[i][j - 1];
+                ctx.beginPath();
+                ctx.moveTo(q.x, q.y);
+                ctx.lineTo(p.x, p.y);
+                ctx.stroke();
+            }
+            ctx.beginPath();
+            ctx.arc(p.x, p.y, radius, 0, Math.PI * 2, false);
+            ctx.fill();
+        }
+    }
+}
+
+var BRISANEL_ROUTE_CANVAS_STEP = 256;
+var BrisanelRouteCanvas = L.Canvas.extend({
+    initialize: function (route, options) {
+        L.Canvas.prototype.initialize.call(this, options);
+        this._route = route;
+        this._lineCanvas = document.createElement('canvas');
+        this._lineCtx = this._lineCanvas.getContext('2d');
+    },
+    // The view's bounds with their margin, cut to the box of what the route shows in them:
+    // none when the route is out of sight. A move that shows nothing of the route beyond what
+    // is drawn keeps the canvas as it is.
+    _update: function () {
+        var map = this._map;
+        if (map._animatingZoom && this._bounds) { return; }
+        var p = this.options.padding, size = map.getSize(), zoom = map.getZoom(), origin = map.getPixelOrigin();
+        var min = map.containerPointToLayerPoint(size.multiplyBy(-p)).round();
+        var view = L.bounds(min, min.add(size.multiplyBy(1 + p * 2)).round()), old = this._bounds;
+        var box = this._shownBox(view);
+        this._bounds = old;
+        min = box ? box.min : view.min;
+        var max = box ? box.max : view.min;
+        // The canvas grows by steps, up to the view and its margin, and is moved within them:
+        // a canvas made anew at every move, its memory fresh, costs more than the pixels saved.
+        if (box) {
+            var step = BRISANEL_ROUTE_CANVAS_STEP, viewSize = view.getSize();
+            var w = Math.min(viewSize.x, Math.ceil((max.x - min.x) / step) * step);
+            var h = Math.min(viewSize.y, Math.ceil((max.y - min.y) / step) * step);
+            min = L.point(Math.min(min.x, view.max.x - w), Math.min(min.y, view.max.y - h));
+            max = min.add(L.point(w, h));
+        }
+        var bounds = L.bounds(min, max);
+        if (!this._changed && this._bounds && this._zoom === zoom && this._origin && this._origin.equals(origin) &&
+            this._bounds.contains(bounds)) {
+            if (this._route.line) { this._route.line._update(); } // its legs cut to the canvas again
+            return;
+        }
+        this._changed = false;
+        this._bounds = bounds;
+        this._center = map.getCenter();
+        this._zoom = zoom;
+        this._origin = origin;
+        this._worldMin = min.add(origin);
+        var container = this._container, m = L.Browser.retina ? 2 : 1;
+        size = bounds.getSize();
+        L.DomUtil.setPosition(container, min);
+        // A canvas keeps its memory while its size stays: making it anew costs more.
+        if (container.width !== m * size.x || container.height !== m * size.y) {
+            container.width = m * size.x;
+            container.height = m * size.y;
+            container.style.width = size.x + 'px';
+            container.style.height = size.y + 'px';
+        }
+        this._ctx.setTransform(m, 0, 0, m, -m * min.x, -m * min.y);
+        this.fire('update');
+    },
+    // What the route shows within the view: its legs cut to the view, its points and their
+    // labels; in whole pixels.
+    _shownBox: function (view) {
+        var route = this._route, line = route.line, minX = Infinity, minY = Infinity, maxX = -Infinity, maxY = -Infinity;
+        var i, j;
+        function add(x0, y0, x1, y1) {
+            if (x1 < view.min.x || x0 > view.max.x || y1 < view.min.y || y0 > view.max.y) { return; }
+            minX = Math.min(minX, x0);
+            minY = Math.min(minY, y0);
+            maxX = Math.max(maxX, x1);
+            maxY = Math.max(maxY, y1);
+        }
+        if (line) {
+            this._bounds = view;
+            line._update(); // its legs cut to the view
+            var pad = line.options.weight;
+            for (i = 0; i < line._parts.length; i++) {
+                for (j = 0; j < line._parts[i].length; j++) {
+                    var q = line._parts[i][j];
+                    add(q.x - pad, q.y - pad, q.x + pad, q.y + pad);
+                }
+            }
+        }
+        var points = route.projectedPoints(this._map), origin = this._map.getPixelOrigin(), look = BrisanelRouteLook;
+        var reach = look.pointRadius + look.pointWeight + 1;
+        for (i = 0; i < points.length; i++) {
+            var x = points[i].x - origin.x, y = points[i].y - origin.y, label = route.labels[i];
+            var half = Math.max(reach, label.brisanelHeight / 2 + 1);
+            add(x - reach, y - half, Math.max(x + reach, x + look.label.gap + label.brisanelWidth + 1), y + half);
+        }
+        if (minX > maxX) { return null; }
+        var min = L.point(Math.max(view.min.x, Math.floor(minX)), Math.max(view.min.y, Math.floor(minY)));
+        var max = L.point(Math.min(view.max.x, Math.ceil(maxX)), Math.min(view.max.y, Math.ceil(maxY)));
+        return max.x > min.x && max.y > min.y ? L.bounds(min, max) : null;
+    },
+    // While a zoom runs, the canvas follows its own corner rather than the view's.
+    _updateTransform: function (center, zoom) {
+        if (!this._worldMin) { return; }
+        var map = this._map, scale = 1, offset;
+        if (zoom === this._zoom) {
+            offset = this._worldMin.subtract(map.getPixelOrigin());
+        } else {
+            scale = map.getZoomScale(zoom, this._zoom);
+            offset = this._worldMin.multiplyBy(scale).subtract(map._getNewPixelOrigin(center, zoom));
+        }
+        if (L.Browser.any3d) {
+            L.DomUtil.setTransform(this._container, offset, scale);
+        } else {
+            L.DomUtil.setPosition(this._container, offset);
+        }
+    },
+    // A new route or new points: its box and every pixel change.
+    routeChanged: function () {
+        if (!this._map) { return; }
+        this._changed = true;
+        this._update(); // redraws at once
+        this._updateTransform(this._center, this._zoom);
+        L.Util.cancelAnimFrame(this._redrawRequest);
+        this._redrawRequest = null;
+    },
+    _redraw: function () {
+        this._redrawBounds = null;
+        L.Canvas.prototype._redraw.call(this);
+    },
+    _updatePoly: function () {}, // the line is drawn by _drawLine
+    _draw: function () {
+        var route = this._route, b = this._bounds, size = b.getSize();
+        this.brisanelDraws = (this.brisanelDraws || 0) + 1;
+        this.brisanelLabels = [];
+        if (!size.x || !size.y || !this._map) { return; }
+        if (route.line && route.line._parts.length) { this._drawLine(route.line, size); }
+        var points = route.projectedPoints(this._map), origin = this._map.getPixelOrigin(), ctx = this._ctx;
+        var dot = route.pointSprite(), look = BrisanelRouteLook.label, i, p, x, y;
+        var reach = dot.brisanelHalf;
+        for (i = 0; i < points.length; i++) {
+            x = Math.round(points[i].x - origin.x);
+            y = Math.round(points[i].y - origin.y);
+            if (x + reach < b.min.x || x - reach > b.max.x || y + reach < b.min.y || y - reach > b.max.y) { continue; }
+            ctx.drawImage(dot, x - reach, y - reach, 2 * reach, 2 * reach);
+        }
+        ctx.save();
+        ctx.globalAlpha = look.opacity;
+        for (i = 0; i < points.length; i++) {
+            var sprite = route.labelSprite(i);
+            x = Math.round(points[i].x - origin.x) + look.gap;
+            y = Math.round(points[i].y - origin.y) - sprite.brisanelHeight / 2;
+            if (x + sprite.brisanelWidth < b.min.x || x > b.max.x || y + sprite.brisanelHeight < b.min.y || y > b.max.y) {
+                continue;
+            }
+            ctx.drawImage(sprite, x, y, sprite.brisanelWidth, sprite.brisanelHeight);
+            this.brisanelLabels.push(route.drawn[i].name);
+        }
+        ctx.restore();
+    },
+    // The line on the canvas aside, made again only when its size changes, then laid on.
+    _drawLine: function (line, size) {
+        var m = L.Browser.retina ? 2 : 1, canvas = this._lineCanvas, ctx = this._lineCtx, b = this._bounds;
+        if (canvas.width !== m * size.x || canvas.height !== m * size.y) {
+            canvas.width = m * size.x;
+            canvas.height = m * size.y;
+        } else {
+            ctx.setTransform(1, 0, 0, 1, 0, 0);
+            ctx.clearRect(0, 0, canvas.width, canvas.height);
+        }
+        ctx.setTransform(m, 0, 0, m, -m * b.min.x, -m * b.min.y);
+        brisanelStrokeLegs(ctx, line);
+        this._ctx.save();
+        this._ctx.setTransform(1, 0, 0, 1, 0, 0);
+        this._ctx.globalAlpha = BrisanelRouteLook.lineOpacity;
+        this._ctx.drawImage(canvas, 0, 0);
+        this._ctx.restore();
+    }
+});
+
 function BrisanelRoute(pane, colour) {
     this.pane = pane;
     this.colour = colour;
     this.points = [];
-    this.layer = L.layerGroup().addTo(brisanelLeaflet);
+    this.drawn = []; // the points as last drawn, with their label images
+    this.labels = [];
     this.line = null;
+    this.sprites = {};
+    this.projected = null;
+    this.renderer = new BrisanelRouteCanvas(this, { pane: pane });
 }
 BrisanelRoute.prototype.clear = function () {
     this.points = [];
-    this.layer.clearLayers();
+    this.drawn = [];
+    this.labels = [];
+    this.projected = null;
+    if (this.line) { brisanelLeaflet.removeLayer(this.line); }
     this.line = null;
+    if (brisanelLeaflet.hasLayer(this.renderer)) { brisanelLeaflet.removeLayer(this.renderer); }
+    this.renderer.brisanelLabels = [];
 };
 BrisanelRoute.prototype.push = function (latLng, name) {
     var at = brisanelToLeaflet(latLng);
@@ -854,19 +1181,44 @@ BrisanelRoute.prototype.push = function (latLng, name) {
     this.points.push(point);
     return point;
 };
-BrisanelRoute.prototype.drawPoint = function (point) {
-    L.circleMarker(point.at, { pane: this.pane, radius: 4, weight: 2, color: this.colour, fillColor: '#ffffff', fillOpacity: 1, interactive: false })
-        .bindTooltip(brisanelEscapeHtml(point.name), { permanent: true, direction: 'right', offset: [6, 0], className: 'brisanel-route-label' })
-        .addTo(this.layer);
-};
-BrisanelRoute.prototype.drawLine = function () {
-    var latLngs = [];
-    for (var i = 0; i < this.points.length; i++) { latLngs.push(this.points[i].at); }
+// Draws the points pushed so far. Label images are kept by name from one drawing to the
+// next (a plan is sent whole at every change); those of names gone are dropped.
+BrisanelRoute.prototype.draw = function () {
+    var latLngs = [], sprites = {}, i;
+    this.labels = [];
+    for (i = 0; i < this.points.length; i++) {
+        var key = '=' + this.points[i].name; // never a name the object has of its own
+        latLngs.push(this.points[i].at);
+        sprites[key] = sprites[key] || this.sprites[key] || brisanelRouteLabelSprite(this.points[i].name);
+        this.labels.push(sprites[key]);
+    }
+    this.sprites = sprites;
+    this.drawn = this.points.slice();
+    this.projected = null;
+    if (!this.drawn.length) { return; }
+    if (!brisanelLeaflet.hasLayer(this.renderer)) { brisanelLeaflet.addLayer(this.renderer); }
     if (this.line) {
         this.line.setLatLngs(latLngs);
     } else {
-        this.line = L.polyline(latLngs, { pane: this.pane, color: this.colour, weight: 3, opacity: 0.85, interactive: false }).addTo(this.layer);
+        this.line = L.polyline(latLngs, { pane: this.pane, renderer: this.renderer, color: this.colour,
+                                          weight: BrisanelRouteLook.lineWeight, interactive: false }).addTo(brisanelLeaflet);
     }
+    this.renderer.routeChanged();
+};
+BrisanelRoute.prototype.labelSprite = function (i) { return this.labels[i]; };
+BrisanelRoute.prototype.pointSprite = function () {
+    if (!this.dot) { this.dot = brisanelRoutePointSprite(this.colour); }
+    return this.dot;
+};
+// The points drawn in the world's pixels at the map's zoom, kept while the zoom and the points stay.
+BrisanelRoute.prototype.projectedPoints = function (map) {
+    var zoom = map.getZoom();
+    if (!this.projected || this.projectedZoom !== zoom) {
+        this.projected = [];
+        for (var i = 0; i < this.drawn.length; i++) { this.projected.push(map.project(this.drawn[i].at, zoom)); }
+        this.projectedZoom = zoom;
+    }
+    return this.projected;
 };
 BrisanelRoute.prototype.state = function () {
     var out = [];
@@ -881,10 +1233,7 @@ var brisanelPlanDrawn = false;
 function clearFP() { brisanelPlan.clear(); brisanelPlanDrawn = false; }
 function addPointToFp(latLng, name) { brisanelPlan.push(latLng, name); }
 function pushFP() {
-    brisanelPlan.layer.clearLayers();
-    brisanelPlan.line = null;
-    brisanelPlan.drawLine();
-    for (var i = 0; i < brisanelPlan.points.length; i++) { brisanelPlan.drawPoint(brisanelPlan.points[i]); }
+    brisanelPlan.draw();
     brisanelPlanDrawn = true;
 }
 
@@ -892,11 +1241,7 @@ function pushFP() {
 var brisanelProcedure = new BrisanelRoute('procedure', '#1a7f2b');
 function clearSS() { brisanelProcedure.clear(); }
 function addPointToSS(latLng, name) {
-    var point = brisanelProcedure.push(latLng, name);
-    if (point) {
-        brisanelProcedure.drawLine();
-        brisanelProcedure.drawPoint(point);
-    }
+    if (brisanelProcedure.push(latLng, name)) { brisanelProcedure.draw(); }
 }
 
 // ---------------------------------------------------------------------------
@@ -1099,6 +1444,10 @@ function brisanelMapState(details) {
     state.plan = brisanelPlan.state();
     state.planDrawn = brisanelPlanDrawn;
     state.procedure = brisanelProcedure.state();
+    // The labels each route drew last, and how many times it has drawn.
+    state.planDrawing = { labels: brisanelPlan.renderer.brisanelLabels || [], draws: brisanelPlan.renderer.brisanelDraws || 0 };
+    state.procedureDrawing = { labels: brisanelProcedure.renderer.brisanelLabels || [],
+                               draws: brisanelProcedure.renderer.brisanelDraws || 0 };
     state.runways = [];
     brisanelRunways.eachLayer(function (line) {
         var ends = line.getLatLngs();
@@ -1153,6 +1502,10 @@ var brisanelPage = {
     setLabels: function (on) {
         brisanelLabelsOn = !!on;
         brisanelMarkerRenderer.redrawAll();
+    },
+    latLngAt: function (x, y) {
+        var at = brisanelLeaflet.containerPointToLatLng(L.point(x, y));
+        return { lat: at.lat, lng: at.lng };
     },
     containerPoint: function (lat, lng) {
         var p = brisanelLeaflet.latLngToContainerPoint(L.latLng(lat, lng));

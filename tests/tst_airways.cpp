@@ -80,7 +80,9 @@ void TestAirways::pointIdentifier_data()
     QTest::newRow("trimmed first") << "  LFPG \t" << "LFPG";
     QTest::newRow("blank before the hyphen stays") << " PGS -PGSFR" << "PGS ";
     QTest::newRow("leading hyphen") << "-KEY" << "";
-    QTest::newRow("first hyphen only") << "A-B-C" << "A";
+    // Names may hold hyphens; keys hold none.
+    QTest::newRow("name with hyphens") << "CHARLES-DE-GAULLE-FR5CGZ1" << "CHARLES-DE-GAULLE";
+    QTest::newRow("trailing hyphen") << "PGS-" << "PGS";
 }
 
 void TestAirways::pointIdentifier()

@@ -1,5 +1,8 @@
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <functional>
@@ -263,7 +266,9 @@ void TestCsvExport::openFailureIsReported()
     const QString out = f.path("no/such/folder/nav.csv");
     QVERIFY(!io.exportAllNAV(f.name(FixtureDb::GEN), out));
     QCOMPARE(titlesOf(dialogs), QStringList{"Erreur CSV"});
-    QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("exportNAV: Impossible d'ouvrir le fichier %1").arg(out));
+    // The system's reason follows.
+    QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("exportNAV: Impossible d'ouvrir le fichier %1\n%2")
+                                            .arg(out, QString::fromLocal8Bit(std::strerror(ENOENT))));
 }
 
 void TestCsvExport::valueWithSeparatorIsRefused_data()

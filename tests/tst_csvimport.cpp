@@ -3,6 +3,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 #include "ciodatabase.h"
 #include "csvfixture.h"
 #include "csvrecord.h"
@@ -22,6 +24,7 @@ struct ImportRun
     QList<ModalDialogHelper::Seen> seen;
     QStringList problems;
     QStringList errors;
+    QSet<QString> changedTables;
 };
 
 ImportRun importText(CsvImportFixture &f, const QByteArray &text, const QStringList &boxes,
@@ -40,6 +43,7 @@ ImportRun importText(CsvImportFixture &f, const QByteArray &text, const QStringL
     run.seen = dialogs.seen();
     run.problems = dialogs.problems();
     run.errors = io.errors;
+    run.changedTables = io.changedTables;
     return run;
 }
 
@@ -86,11 +90,15 @@ private slots:
     void refusedRowIsReportedAndCounted();
     void encodings_data();
     void encodings();
+    void deletionKeys_data();
+    void deletionKeys();
     void wholeTableDeletion_data();
     void wholeTableDeletion();
     void osm_data();
     void osm();
     void osmDeletionFailuresAreReported();
+    void changedTablesAreThoseChanged_data();
+    void changedTablesAreThoseChanged();
     void importFilesCancelled();
     void importFilesImportsChosenFile();
 };
@@ -292,7 +300,7 @@ void TestCsvImport::encodings_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QStringList>("boxes");
-    QTest::addColumn<bool>("noted");        // the report says the file was read as Windows-1252
+    QTest::addColumn<bool>("noted");        // the report says lines were read as Windows-1252
     QTest::addColumn<QStringList>("names"); // NAV names afterwards, by ukey
 
     // "@" stands for the bytes of the accented letter.
@@ -306,10 +314,14 @@ void TestCsvImport::encodings_data()
     QTest::newRow("Windows-1252") << record("K1", "N@mes", "\xee") + record("K2", "CAF@", "\xc9")
                                   << QStringList{"Importation"} << true
                                   << QStringList{nimes, QString::fromUtf8("CAF\u00c9")};
-    // The whole file is decided: a line that would pass as UTF-8 is read as the rest.
-    QTest::newRow("one line decides") << record("K1", "@", "\xc3\xa9") + record("K2", "@", "\xe9")
-                                      << QStringList{"Importation"} << true
-                                      << QStringList{QString::fromUtf8("\u00c3\u00a9"), QString::fromUtf8("\u00e9")};
+    // Each line is decided on its own: a UTF-8 line keeps its letters beside a
+    // Windows-1252 one, before it or after it.
+    QTest::newRow("UTF-8 line, then a Windows-1252 one")
+        << record("K1", "N@mes", "\xc3\xae") + record("K2", "@", "\xff") << QStringList{"Importation"} << true
+        << QStringList{nimes, QString::fromUtf8("\u00ff")};
+    QTest::newRow("Windows-1252 line, then a UTF-8 one") << record("K1", "@", "\xe9") + record("K2", "@", "\xc3\xa9")
+                                                         << QStringList{"Importation"} << true
+                                                         << QStringList{QString::fromUtf8("\u00e9"), QString::fromUtf8("\u00e9")};
     QTest::newRow("Windows-1252, a record refused") << record("K1", "N@mes", "\xee") + "XXX\n"
                                                     << QStringList{"Erreur SQL"} << true << QStringList{nimes};
 }
@@ -491,6 +503,61 @@ void TestCsvImport::wholeTableDeletion()
     QCOMPARE(f.rows(FixtureDb::GEN, "SELECT ukey FROM NAV ORDER BY ukey"), navRows);
 }
 
+// The key of a deletion record loses the ASCII blanks at its ends, nothing else:
+// a no-break space is a character of the key, and a key of one is no whole-table
+// deletion (whose question, unanswered, would fail the test).
+void TestCsvImport::deletionKeys_data()
+{
+    QTest::addColumn<QString>("key");        // field 4 as written
+    QTest::addColumn<QStringList>("boxes");  // the question first, when asked
+    QTest::addColumn<QStringList>("navRows"); // left, "~" standing for U+00A0
+
+    const QStringList all{"K1", "~", "~K1", "K1~", "K1 X"};
+    auto without = [&](const char *gone) {
+        QStringList left = all;
+        left.removeOne(QString::fromUtf8(gone));
+        return left;
+    };
+    const QStringList report{"Importation"};
+    QTest::newRow("plain key") << "K1" << report << without("K1");
+    QTest::newRow("spaces around") << "  K1 " << report << without("K1");
+    QTest::newRow("tab and form feed around") << "\tK1\f" << report << without("K1");
+    QTest::newRow("vertical tab and carriage return around") << "\vK1\r" << report << without("K1");
+    QTest::newRow("blank inside kept") << " K1 X " << report << without("K1 X");
+    QTest::newRow("no-break space alone") << "~" << report << without("~");
+    QTest::newRow("no-break space before") << "~K1" << report << without("~K1");
+    QTest::newRow("no-break space after, spaces outside") << " K1~ " << report << without("K1~");
+    QTest::newRow("no-break space next to no key") << "K2~" << report << all;
+    QTest::newRow("spaces only: whole table, declined") << "   " << QStringList{"Attention", "Import"} << all;
+}
+
+void TestCsvImport::deletionKeys()
+{
+    QFETCH(QString, key);
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, navRows);
+    const QString nbsp(QChar(0x00a0));
+    key.replace(QLatin1Char('~'), nbsp);
+    for (QString &row : navRows)
+        row.replace(QLatin1Char('~'), nbsp);
+
+    CsvImportFixture f;
+    QStringList stored;
+    for (const char *k : {"K1", "~", "~K1", "K1~", "K1 X"})
+        stored << CsvLines::nav(QString::fromUtf8(k).replace(QLatin1Char('~'), nbsp));
+    QVERIFY(importText(f, lines(stored), {"Importation"}).result);
+
+    // A field after the key, so that the line's own trimming leaves the key alone.
+    const ImportRun run = importText(f, lines({QStringLiteral("GEN;NAV;-;ukey;%1;").arg(key)}), boxes,
+                                     boxes.size() > 1 ? QMessageBox::Cancel : QMessageBox::Ok);
+    QVERIFY2(run.problems.isEmpty(), qPrintable(run.problems.join('\n')));
+    QCOMPARE(titles(run), boxes);
+    QStringList left = f.rows(FixtureDb::GEN, "SELECT ukey FROM NAV");
+    std::sort(left.begin(), left.end());
+    std::sort(navRows.begin(), navRows.end());
+    QCOMPARE(left, navRows);
+}
+
 void TestCsvImport::osm_data()
 {
     QTest::addColumn<QString>("nameLine"); // "@" stands for the fixture's OSM file name
@@ -536,7 +603,9 @@ void TestCsvImport::osm()
         QCOMPARE(titles(run), QStringList{"Erreur SQL"});
         QVERIFY2(run.seen.at(0).text.contains("n'est pas un fichier du répertoire"), qPrintable(run.seen.at(0).text));
         QVERIFY(f.settings.dbOSM.isEmpty());
-        const QStringList after = QDir(f.dir()).entryList(QDir::Files);
+        // No database was made; the journals of the databases written stay beside them.
+        QStringList after = QDir(f.dir()).entryList(QDir::Files);
+        after = after.filter(QRegularExpression("^(?!.*-journal$)"));
         QCOMPARE(QSet<QString>(after.begin(), after.end()), QSet<QString>(before.begin(), before.end()));
         QVERIFY(!QFile::exists("/tmp/" + osmName));
         QCOMPARE(f.rows(FixtureDb::OSM, "SELECT count(*) FROM OSM_OBJ"), QStringList{"3"});
@@ -555,6 +624,37 @@ void TestCsvImport::osmDeletionFailuresAreReported()
     QCOMPARE(titles(run), QStringList{"Erreur SQL"});
     QVERIFY(run.seen.at(0).text.contains("0 enregistrement(s) appliqué(s), 2 en échec"));
     QVERIFY(!run.result);
+}
+
+void TestCsvImport::changedTablesAreThoseChanged_data()
+{
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("changed"); // sorted, joined by ","
+    const QString done = QStringLiteral("Importation");
+    const QString failed = QStringLiteral("Erreur SQL");
+    QTest::newRow("navaid added") << QStringList{CsvLines::nav("K1")} << done << "NAV";
+    QTest::newRow("deletion") << QStringList{"WPT;WPT;-;ukey;W1"} << done << "WPT";
+    QTest::newRow("two kinds") << QStringList{"RTE;ATSROUTE;-;akey;A1", CsvLines::nav("K1")} << done
+                               << "ATSROUTE,NAV";
+    QTest::newRow("unknown table") << QStringList{"GEN;NOSUCH;+;x"} << failed << "";
+    QTest::newRow("record too short") << QStringList{"GEN;NAV;+;x"} << failed << "";
+    QTest::newRow("one applied, one refused") << QStringList{"GEN;NAV;+;x", "WPT;WPT;-;ukey;W1"} << failed << "WPT";
+}
+
+// What the window loads again after an import: the tables in which a record took effect.
+void TestCsvImport::changedTablesAreThoseChanged()
+{
+    QFETCH(QStringList, records);
+    QFETCH(QString, box);
+    QFETCH(QString, changed);
+    CsvImportFixture f;
+    QVERIFY(f.isValid());
+    const ImportRun run = importText(f, lines(records), {box});
+    QVERIFY2(run.problems.isEmpty(), qPrintable(run.problems.join('\n')));
+    QStringList tables = run.changedTables.values();
+    tables.sort();
+    QCOMPARE(tables.join(','), changed);
 }
 
 void TestCsvImport::importFilesCancelled()
@@ -583,6 +683,7 @@ void TestCsvImport::importFilesImportsChosenFile()
     QCOMPARE(dialogs.seenCount(), 2);
     QCOMPARE(dialogs.seen().at(1).text, QStringLiteral("Importation terminée\n %1").arg(f.path("chosen.CSV")));
     QCOMPARE(f.rows(FixtureDb::GEN, "SELECT ukey FROM NAV"), QStringList{"K1"});
+    QCOMPARE(io.changedTables, QSet<QString>{"NAV"});
 }
 
 QTEST_MAIN(TestCsvImport)

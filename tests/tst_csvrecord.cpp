@@ -1,5 +1,4 @@
 #include <QtTest>
-#include <QBuffer>
 
 #include "csvrecord.h"
 #include "fixturedb.h"
@@ -16,11 +15,14 @@ private slots:
     void lineDecoding();
     void textEncoding_data();
     void textEncoding();
-    void textEncodingOfAFile();
+    void textEncodingByLine_data();
+    void textEncodingByLine();
     void hex_data();
     void hex();
     void parse_data();
     void parse();
+    void asciiBlanks_data();
+    void asciiBlanks();
     void keyColumnSpellings_data();
     void keyColumnSpellings();
     void fitsInField();
@@ -172,26 +174,45 @@ void TestCsvRecord::textEncoding()
     const TextEncoding encoding = detectTextEncoding(bytes);
     QCOMPARE(encoding == TextEncoding::Utf8, utf8);
     QCOMPARE(decodeText(bytes, encoding), text);
-    QCOMPARE(CsvRecord::decodeLine(" " + bytes + "\r\n", encoding), text);
+    bool windows1252 = false;
+    QCOMPARE(CsvRecord::decodeLine(" " + bytes + "\r\n", &windows1252), text);
+    QCOMPARE(windows1252, !utf8);
+    windows1252 = false;
+    QCOMPARE(decodeLineText(bytes, &windows1252), text);
+    QCOMPARE(windows1252, !utf8);
 }
 
-// A file is read in pieces: a character split between two of them is no fault, a
-// wrong byte far down decides all the same, and reading goes on where it was.
-void TestCsvRecord::textEncodingOfAFile()
+// Each line is decided on its own; line ends are kept as they are, and a line
+// that is UTF-8 never clears what an earlier one set.
+void TestCsvRecord::textEncodingByLine_data()
 {
-    QByteArray bytes(65535, 'a');
-    bytes += "\xc3\xa9;";
-    QBuffer buffer(&bytes);
-    QVERIFY(buffer.open(QIODevice::ReadOnly));
-    QVERIFY(buffer.seek(3));
-    QCOMPARE(detectTextEncoding(buffer), TextEncoding::Utf8);
-    QCOMPARE(buffer.pos(), qint64(3));
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("windows1252");
+    const QString e = QString::fromUtf8("\u00e9");
+    QTest::newRow("empty") << QByteArray() << QString() << false;
+    QTest::newRow("UTF-8 lines") << QByteArray("\xc3\xa9\n\xc3\xa9") << e + "\n" + e << false;
+    QTest::newRow("UTF-8 then Windows-1252, LF") << QByteArray("N\xc3\xaemes\n\xff\n")
+                                                 << QString::fromUtf8("N\u00eemes\n\u00ff\n") << true;
+    QTest::newRow("Windows-1252 then UTF-8") << QByteArray("\xe9\n\xc3\xa9") << e + "\n" + e << true;
+    QTest::newRow("CR LF and lone CR") << QByteArray("\xc3\xa9\r\n\xe9\r\xc3\xa9\r\n\r\n")
+                                       << e + "\r\n" + e + "\r" + e + "\r\n\r\n" << true;
+    // A sequence cut by a line end is no UTF-8 on either side.
+    QTest::newRow("sequence cut by a line end") << QByteArray("\xc3\n\xa9") << QString::fromUtf8("\u00c3\n\u00a9")
+                                                << true;
+    QTest::newRow("NUL kept") << QByteArray("a\0\xc3\xa9\n\xe9\0", 7) << QString::fromUtf8("a\0\u00e9\n\u00e9\0", 8)
+                              << true;
+}
 
-    bytes += QByteArray(200000, 'b') + "\xe9";
-    QBuffer longer(&bytes);
-    QVERIFY(longer.open(QIODevice::ReadOnly));
-    QCOMPARE(detectTextEncoding(longer), TextEncoding::Windows1252);
-    QCOMPARE(longer.pos(), qint64(0));
+void TestCsvRecord::textEncodingByLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(bool, windows1252);
+    bool noted = false;
+    QCOMPARE(decodeTextByLine(bytes, &noted), text);
+    QCOMPARE(noted, windows1252);
+    QCOMPARE(decodeTextByLine(bytes), text);
 }
 
 void TestCsvRecord::hex_data()
@@ -243,6 +264,9 @@ void TestCsvRecord::parse_data()
     QTest::newRow("deletion, column in capitals") << "GEN;NAV;-;UKEY;K" << int(P::Deletion) << "NAV" << 1;
     QTest::newRow("whole table") << "GEN;NAV;-;ukey;;" << int(P::TableDeletion) << "NAV" << -1;
     QTest::newRow("whole table, any column") << "GEN;NAV;-;nothing; " << int(P::TableDeletion) << "NAV" << -1;
+    QTest::newRow("whole table, ASCII blanks") << "GEN;NAV;-;ukey; \t\v\f\r;" << int(P::TableDeletion) << "NAV" << -1;
+    QTest::newRow("no-break space is a key") << QString("GEN;NAV;-;ukey;%1").arg(QChar(0x00a0)) << int(P::Deletion)
+                                             << "NAV" << 1;
     QTest::newRow("deletion, four fields") << "GEN;NAV;-;ukey" << int(P::TooShort) << "NAV" << 5;
     QTest::newRow("other operation") << "GEN;NAV;*;x" << int(P::OtherOperation) << "NAV" << -1;
     QTest::newRow("no operation") << "GEN;NAV" << int(P::TooShort) << "" << 3;
@@ -277,6 +301,34 @@ void TestCsvRecord::parse()
     case CsvRecord::Parsed::UnknownKeyColumn: QCOMPARE(p.badField, detail); break;
     default: break;
     }
+}
+
+// What a deletion record's key keeps: all but the ASCII blanks at its ends.
+void TestCsvRecord::asciiBlanks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("trimmed");
+    const QString nbsp(QChar(0x00a0));
+    QTest::newRow("nothing to trim") << "K1" << "K1";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("spaces only") << "   " << "";
+    QTest::newRow("every ASCII blank") << " \t\n\v\f\rK1 \t\n\v\f\r" << "K1";
+    QTest::newRow("blank inside stays") << " K 1 " << "K 1";
+    // The neighbours of the blank range are characters.
+    QTest::newRow("backspace and shift out stay") << "\bK1\x0e" << "\bK1\x0e";
+    QTest::newRow("no-break space alone") << nbsp << nbsp;
+    QTest::newRow("no-break spaces around") << nbsp + "K1" + nbsp << nbsp + "K1" + nbsp;
+    QTest::newRow("ideographic space stays") << QString(QChar(0x3000)) + "K1" << QString(QChar(0x3000)) + "K1";
+}
+
+void TestCsvRecord::asciiBlanks()
+{
+    QFETCH(QString, text);
+    QTEST(CsvRecord::trimAsciiBlanks(text), "trimmed");
+    const CsvRecord::Parsed p = CsvRecord::parse(CsvRecord::splitLine("GEN;NAV;-;ukey;" + text + ";"));
+    QFETCH(QString, trimmed);
+    QCOMPARE(int(p.status), int(trimmed.isEmpty() ? CsvRecord::Parsed::TableDeletion : CsvRecord::Parsed::Deletion));
+    QCOMPARE(p.keyValue, trimmed);
 }
 
 // Key column as written in a deletion record -> the statement that runs

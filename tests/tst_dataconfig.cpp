@@ -241,8 +241,11 @@ void TestDataConfig::iniNonAsciiFolders_data()
         << QByteArray("\xef\xbb\xbf[SQL]\nGENDB=SQL/Donn\xc3\xa9" "es\n") << donnees;
     QTest::newRow("UTF-8, letters beyond Latin-1")
         << QByteArray("[SQL]\nGENDB=SQL/\xc5\x81\xc3\xb3" "d\xc5\xba\n") << QStringLiteral("<SIM>/SQL/\u0141\u00f3d\u017a");
-    // Not UTF-8: each byte is its own character, as the ini was always read.
+    // Not UTF-8: read as Windows-1252, whose letters between 0x80 and 0x9F are
+    // no control characters as in Latin-1.
     QTest::newRow("single-byte code page") << QByteArray("[SQL]\nGENDB=SQL/Donn\xe9" "es\n") << donnees;
+    QTest::newRow("Windows-1252 letters beyond Latin-1")
+        << QByteArray("[SQL]\nGENDB=SQL/\x8c" "uvre \x9c" "il \x80\n") << QStringLiteral("<SIM>/SQL/\u0152uvre \u0153il \u20ac");
     QTest::newRow("cut UTF-8 sequence at the end")
         << QByteArray("[SQL]\nGENDB=SQL/Donn\xe9" "es\n;\xc3") << donnees;
 }
@@ -349,7 +352,10 @@ void TestDataConfig::discoveryMissingDirectory()
     QVERIFY(root.dbGEN.isEmpty());
     QVERIFY(root.dbROUTE.isEmpty());
     QVERIFY(QSqlDatabase::connectionNames().isEmpty());
-    QCOMPARE(dialogs.seenCount(), 0);
+    QCOMPARE(dialogs.seenCount(), 0); // the window names them, once
+    QCOMPARE(root.missingKinds.size(), 6);
+    QCOMPARE(root.missingKinds.at(0), QStringLiteral("GEN : aucun fichier GEN*.db dans %1")
+                                          .arg(QDir::toNativeSeparators(root.dirGENDB.path())));
     QCOMPARE(root.dirGENDB.nameFilters(), QStringList{QStringLiteral("*.db")});
     QCOMPARE(root.dirOSMDB.nameFilters(), QDir().nameFilters());
 }
@@ -358,8 +364,8 @@ void TestDataConfig::unreadableFileIsNamed_data()
 {
     QTest::addColumn<QString>("contents"); // "cut" stands for a real database cut short
     QTest::addColumn<QString>("reason");
-    QTest::newRow("text file") << QString(4096, 'x') << "file is not a database";
-    QTest::newRow("a few bytes") << "SQLite" << "file is not a database";
+    QTest::newRow("text file") << QString(4096, 'x') << "l'en-tête d'une base SQLite manque";
+    QTest::newRow("a few bytes") << "SQLite" << "6 octets, moins que les 100 de l'en-tête d'une base SQLite";
     QTest::newRow("database cut short") << "cut" << "database disk image is malformed";
 }
 
@@ -452,8 +458,11 @@ void TestDataConfig::addDBSetsPragmas()
     QSqlQuery q(db);
     QVERIFY(q.exec(QStringLiteral("PRAGMA synchronous")) && q.next());
     QCOMPARE(q.value(0).toInt(), 0);
+    // The journal stays on disk, for a killed process to be rolled back.
     QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
-    QCOMPARE(q.value(0).toString(), QStringLiteral("memory"));
+    QCOMPARE(q.value(0).toString(), QStringLiteral("persist"));
+    QVERIFY(q.exec(QStringLiteral("PRAGMA journal_size_limit")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 1 << 20);
 }
 
 void TestDataConfig::checkDBVersionMatches()
@@ -560,10 +569,17 @@ void TestDataConfig::selectAll()
     QCOMPARE(q.value(1).toString(), FixtureDb::distinctRow(QStringLiteral("APT"), 1).value(
                                         QString(fieldsAPT[1].code)).toString());
 
+    // No database there: the start-up named the missing kind, the select
+    // fails without a box of its own.
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
     QSqlQuery none(QSqlDatabase::database(QString(), false));
     QVERIFY(!mgr.selectAll(none, QStringLiteral("APT")));
+    QCOMPARE(dialogs.seenCount(), 0);
+
+    // A statement the database refuses is reported.
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
+    QSqlQuery refused(conn.db());
+    QVERIFY(!mgr.selectAll(refused, QStringLiteral("NOSUCHTABLE")));
     QCOMPARE(dialogs.seenCount(), 1);
     QCOMPARE(dialogs.seen().at(0).title, QStringLiteral("SQL Error"));
 }

@@ -1,4 +1,8 @@
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -298,6 +302,7 @@ private slots:
     void wptExportMakesDataFolder();
     void editorRecordWriteFails_data();
     void editorRecordWriteFails();
+    void recordsOfOneNameKept();
     void wptPositionDialog();
     void wptNewKeyTaken_data();
     void wptNewKeyTaken();
@@ -321,6 +326,8 @@ private slots:
 
     void roundTrip_data();
     void roundTrip();
+    void nullCellsStayNull_data();
+    void nullCellsStayNull();
     void badInputRefused_data();
     void badInputRefused();
     void rowWriteFailureKeepsDialogOpen_data();
@@ -685,7 +692,7 @@ void TestDialogs::wptNewWrittenWithExport()
     ExportFolder data;
     QVERIFY(data.make());
     const QString file = data.file(QStringLiteral("QTALPHA"));
-    // An older file of that name is replaced.
+    // A line of an older file that is no record does not stay.
     {
         QFile old(file);
         QVERIFY(old.open(QIODevice::WriteOnly));
@@ -806,9 +813,11 @@ void TestDialogs::editorRecordWriteFails()
     ExportFolder data;
     QVERIFY(data.make());
     const QString file = data.file(QStringLiteral("QTFAIL"));
+    // A record of another point of that name, which the new one would join.
+    const QByteArray older("WPT;WPT;-;ukey;QTFAILGB");
     if (diskFull) {
         QFile old(file);
-        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("an older record") == 15);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write(older) == older.size());
     } else {
         QVERIFY(QDir().mkpath(file));
     }
@@ -827,10 +836,11 @@ void TestDialogs::editorRecordWriteFails()
 
     FileSizeLimit limit;
     ModalDialogHelper dialogs;
-    // The disk fills once the row is in the database, before its record.
+    // The disk fills once the row is in the database, before its record,
+    // with room for part of the new file.
     dialogs.answerWith([&](QWidget *w) {
         if (diskFull)
-            limit.apply(0);
+            limit.apply(older.size() + 10);
         qobject_cast<QMessageBox *>(w)->button(QMessageBox::Ok)->click();
     }, QStringLiteral("a été modifié/ajouté"));
     dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("n'a pas pu être enregistré"));
@@ -842,19 +852,73 @@ void TestDialogs::editorRecordWriteFails()
     QCOMPARE(dialogs.seen().at(0).text,
              QStringLiteral("QTFAIL a été modifié/ajouté à la base %1").arg(navaid ? "GEN.db" : "WPT.db"));
     QCOMPARE(dialogs.seen().at(1).title, navaid ? QStringLiteral("Nouveau NAVAID: export") : QStringLiteral("Nouveau WAYPOINT: export"));
+    // The box gives the reason.
     QCOMPARE(dialogs.seen().at(1).text,
-             QStringLiteral("Le fichier d'export pour QTFAIL\nn'a pas pu être enregistré dans %1").arg(file));
+             QStringLiteral("Le fichier d'export pour QTFAIL\nn'a pas pu être enregistré dans %1\n%2")
+                 .arg(file, diskFull ? QStringLiteral("write error: ") + QString::fromLocal8Bit(std::strerror(EFBIG))
+                                     : file + QStringLiteral(" is not a regular file")));
     QCOMPARE(dlg->result(), int(QDialog::Accepted));
     QCOMPARE(rowsWhere(navaid ? env.settings->dbGEN : env.settings->dbWPT, navaid ? QStringLiteral("NAV") : QStringLiteral("WPT"),
                        QStringLiteral("name"), QStringLiteral("QTFAIL")).size(),
              1);
     if (diskFull) {
-        QCOMPARE(ExportFolder::read(file), QByteArray("an older record"));
+        QCOMPARE(ExportFolder::read(file), older);
         QCOMPARE(ExportFolder::entries().filter(QStringLiteral("QTFAIL")), QStringList{"QTFAIL.CSV"});
     } else {
         QVERIFY(QFileInfo(file).isDir());
         QVERIFY(QDir(file).removeRecursively());
     }
+}
+
+// Points of one name made with the export share its file: each adds its
+// record, saving one again replaces its own, and the file gives both rows.
+void TestDialogs::recordsOfOneNameKept()
+{
+    Env env;
+    QVERIFY(env.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    const QString file = data.file(QStringLiteral("QTTWIN"));
+    const QString copyPath = env.tree.rootPath() + QStringLiteral("/copy.db");
+    QVERIFY(QFile::copy(env.tree.dbPath(FixtureDb::WPT), copyPath));
+
+    auto save = [&](const QString &key, const QString &latArcsec, bool taken) {
+        CDialogWpt dlg(175320, 8280, nullptr);
+        child<QLineEdit>(&dlg, "leName")->setText(QStringLiteral("QTTWIN"));
+        child<QLineEdit>(&dlg, "leUkey")->setText(key);
+        child<QLineEdit>(&dlg, "sbLat")->setText(latArcsec);
+        child<QCheckBox>(&dlg, "cbSaveCSV")->setChecked(true);
+        ModalDialogHelper dialogs;
+        if (taken)
+            dialogs.answerMessageBox(QMessageBox::Yes, QStringLiteral("existe déja"));
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été modifié/ajouté"));
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été enregistré dans"));
+        child<QPushButton>(&dlg, "pbOK")->click();
+        return dialogs.problems().isEmpty() && dlg.result() == QDialog::Accepted;
+    };
+    auto keysInFile = [&] {
+        QStringList keys;
+        for (const QByteArray &line : ExportFolder::read(file).split('\n'))
+            keys << QString::fromUtf8(line.split(';').value(5)) + QLatin1Char('@') + line.split(';').value(12);
+        return keys;
+    };
+    QVERIFY(save(QStringLiteral("QTTWIFR"), QStringLiteral("175320.00"), false));
+    QVERIFY(save(QStringLiteral("QTTWIGB"), QStringLiteral("175330.00"), false));
+    QCOMPARE(keysInFile(), (QStringList{"QTTWIFR@175320.00", "QTTWIGB@175330.00"}));
+    QVERIFY(save(QStringLiteral("QTTWIFR"), QStringLiteral("175340.00"), true));
+    QCOMPARE(keysInFile(), (QStringList{"QTTWIGB@175330.00", "QTTWIFR@175340.00"}));
+
+    FixtureConnection copy(copyPath);
+    QVERIFY(copy.isOpen());
+    QString &connection = env.settings->dbWPT;
+    const QString own = connection;
+    connection = copy.name();
+    const bool imported = importUpdateFile(file, env.settings);
+    connection = own;
+    QVERIFY(imported);
+    QCOMPARE(rowCells(copy.db(), "WPT", "QTTWIFR"), rowCells(env.wpt(), "WPT", "QTTWIFR"));
+    QCOMPARE(rowCells(copy.db(), "WPT", "QTTWIGB"), rowCells(env.wpt(), "WPT", "QTTWIGB"));
+    QCOMPARE(rowCount(copy.db(), "WPT"), 2);
 }
 
 void TestDialogs::wptPositionDialog()
@@ -1569,6 +1633,81 @@ void TestDialogs::roundTrip()
     QCOMPARE(rowCount(copy.db(), row.table), 1);
 }
 
+void TestDialogs::nullCellsStayNull_data()
+{
+    QTest::addColumn<bool>("navaid");
+    QTest::addColumn<bool>("renamed");
+    QTest::addColumn<bool>("csv");
+    for (const bool navaid : {false, true})
+        for (const bool renamed : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(navaid ? "navaid" : "waypoint",
+                                                                   renamed ? "renamed, with export" : "unchanged")))
+                << navaid << renamed << renamed;
+}
+
+// A NULL cell read goes back as NULL, changed or not, beside the cell the
+// user changed; the record writes it as an empty field, as always.
+void TestDialogs::nullCellsStayNull()
+{
+    QFETCH(bool, navaid);
+    QFETCH(bool, renamed);
+    QFETCH(bool, csv);
+    Env env;
+    QVERIFY(env.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    const PreciseRow row = preciseRow(env, navaid);
+    QVariantMap stored = navaid ? preciseNav(1, 113.35, "FR") : preciseWpt("FR");
+    const QStringList nulls = navaid
+        ? QStringList{"tile", "name", "nmdv", "nsvr", "ctry", "stat", "ncls", "nalt", "npow", "nrgn"}
+        : QStringList{"tile", "name", "ctry", "stat", "wloc", "walt", "wmag", "wbrg", "wdis", "wnav"};
+    for (const QString &column : nulls)
+        stored[column] = QVariant();
+    QVERIFY(FixtureDb::insertRow(row.db, row.table, stored));
+    auto types = [&] {
+        QStringList t;
+        QSqlQuery q(row.db);
+        q.prepare(QStringLiteral("SELECT * FROM %1 WHERE ukey = ?").arg(row.table));
+        q.addBindValue(row.key);
+        if (!q.exec() || !q.next())
+            return t;
+        for (int i = 0; i < q.record().count(); ++i) {
+            QSqlQuery type(row.db);
+            type.prepare(QStringLiteral("SELECT typeof(\"%1\") FROM %2 WHERE ukey = ?")
+                             .arg(q.record().fieldName(i), row.table));
+            type.addBindValue(row.key);
+            t << (type.exec() && type.next() ? q.record().fieldName(i) + QLatin1Char(':') + type.value(0).toString()
+                                             : QString());
+        }
+        return t;
+    };
+    QStringList expected = types();
+    QCOMPARE(expected.filter(QStringLiteral(":null")).size(), nulls.size());
+
+    const std::unique_ptr<QDialog> dlg = editor(env, navaid, row.key);
+    if (renamed) {
+        child<QLineEdit>(dlg.get(), "leName")->setText(QStringLiteral("QTNAMED"));
+        expected.replaceInStrings(QStringLiteral("name:null"), QStringLiteral("name:text"));
+    }
+    child<QCheckBox>(dlg.get(), "cbSaveCSV")->setChecked(csv);
+    const QString file = data.file(renamed ? QStringLiteral("QTNAMED") : QString(""));
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été modifié/ajouté"));
+    if (csv)
+        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été enregistré dans"));
+    child<QPushButton>(dlg.get(), "pbOK")->click();
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dlg->result(), int(QDialog::Accepted));
+    QCOMPARE(types(), expected);
+    if (!csv)
+        return;
+    const QStringList fields = QString::fromUtf8(ExportFolder::read(file)).split(QLatin1Char(';'));
+    QCOMPARE(fields.size(), 3 + expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        if (expected.at(i).endsWith(QLatin1String(":null")))
+            QVERIFY2(fields.at(3 + i).isEmpty(), qPrintable(expected.at(i) + QLatin1Char('=') + fields.at(3 + i)));
+}
+
 void TestDialogs::badInputRefused_data()
 {
     QTest::addColumn<bool>("navaid");
@@ -1580,6 +1719,9 @@ void TestDialogs::badInputRefused_data()
     auto fieldText = [](const char *label) {
         return QStringLiteral("Le champ %1 ne peut pas contenir de \";\" ni de retour à la ligne.")
             .arg(QString::fromUtf8(label));
+    };
+    auto blankEnds = [](const char *label) {
+        return QStringLiteral("Le champ %1 ne peut pas commencer ni finir par un blanc.").arg(QString::fromUtf8(label));
     };
     const QString emptyKey = QStringLiteral("La clé unique est vide.");
     const QString position = QStringLiteral("La position n'est pas valable : la latitude doit être comprise entre "
@@ -1595,6 +1737,15 @@ void TestDialogs::badInputRefused_data()
         row("key carriage return") << "leUkey" << "QT\rKEY" << false << fieldText("Clé unique");
         row("empty key") << "leUkey" << "" << false << emptyKey;
         row("blank key") << "leUkey" << "   " << true << emptyKey;
+        // A trimmed reading of such a key, in a title or a record, names another row.
+        row("key, blank after") << "leUkey" << "QTBADKEY " << false << blankEnds("Clé unique");
+        row("key, blank before, with export") << "leUkey" << " QTBADKEY" << true << blankEnds("Clé unique");
+        row("key, no-break space after") << "leUkey" << "QTBADKEY\u00a0" << false << blankEnds("Clé unique");
+        row("identifier, blank after") << "leIden" << "QT " << false << blankEnds("Identifiant");
+        row("identifier, tab before") << "leIden" << "\tQT" << false << blankEnds("Identifiant");
+        row("key, blank inside saved") << "leUkey" << "QT BADKEY" << false << "";
+        row("identifier, blank inside saved") << "leIden" << "Q T" << false << "";
+        row("name, blanks around saved") << "leName" << " QT BAD " << false << "";
         row("latitude not a number") << "sbLat" << "nan" << false << position;
         row("latitude empty") << "sbLat" << "" << false << position;
         row("latitude beyond 90") << "sbLat" << "342000.00" << false << position;
@@ -1756,7 +1907,8 @@ void TestDialogs::recordWriteFailureReported()
     QCOMPARE(dialogs.seen().at(1).title,
              navaid ? QStringLiteral("Nouveau NAVAID: export") : QStringLiteral("Nouveau WAYPOINT: export"));
     QCOMPARE(dialogs.seen().at(1).text,
-             QStringLiteral("Le fichier d'export pour QTBLOCKED\nn'a pas pu être enregistré dans %1").arg(file));
+             QStringLiteral("Le fichier d'export pour QTBLOCKED\nn'a pas pu être enregistré dans %1\n%1 is not a regular file")
+                 .arg(file));
     QVERIFY(kept);
     const PreciseRow table = preciseRow(env, navaid);
     QCOMPARE(rowCount(table.db, table.table), 1);

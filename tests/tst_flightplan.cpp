@@ -1,4 +1,8 @@
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -104,7 +108,8 @@ QString idents(const CFlightPlan &plan)
     return out.join(',');
 }
 
-void addRunway(const QString &apt, const QVariant &length, double lat, double lon, double elev, double hdg)
+void addRunway(const QString &apt, const QVariant &length, const QVariant &lat, const QVariant &lon, double elev,
+               const QVariant &hdg)
 {
     static int seed = 1;
     QVariantMap row = FixtureDb::distinctRow("RWY", seed++);
@@ -117,7 +122,7 @@ void addRunway(const QString &apt, const QVariant &length, double lat, double lo
     QVERIFY(FixtureDb::insertRow(QSqlDatabase::database(kConn), "RWY", row));
 }
 
-void addAirport(const QString &key, double lat, double lon, int elev)
+void addAirport(const QString &key, const QVariant &lat, const QVariant &lon, int elev)
 {
     QVariantMap row = FixtureDb::distinctRow("APT", 1);
     row["ukey"] = key;
@@ -153,6 +158,22 @@ private slots:
         addRunway("ZERO", "long", 7, 8, 9, 10);
         addAirport("NORWY", 175464, 8565.5, 291);
         addAirport("TIE", 1, 1, 1);
+        // Runway ends and airports whose position or heading is stored as the text nan or
+        // inf, or names no place.
+        addRunway("BADRWY", 3000, "nan", 200, 10, 45);
+        addRunway("BADRWY", 2000, 100, 200, 11, 46);
+        addRunway("BADRWY", 2500, 100, 1296000.5, 12, 47);
+        addRunway("ALLBAD", 3000, 100, "inf", 10, 45);
+        addRunway("ALLBAD", 2000, -324000.5, 200, 10, 45);
+        addAirport("ALLBAD", 500, 600, 7);
+        addRunway("BADHDG", 3000, 100, 200, 10, "-inf");
+        addAirport("BADHDG", 500, 600, 7);
+        addRunway("ENDS", 3000, 324000, -648000, 10, 45);
+        addRunway("POLE", 3000, 324000.5, 200, 10, 45);
+        addAirport("POLE", 324000, -648000, 7);
+        addRunway("NOPLACE", 3000, 100, -648000.5, 10, 45);
+        addAirport("NOPLACE", "inf", 600, 7);
+        addAirport("NORWYNAN", 175464, "nan", 291);
     }
     void cleanupTestCase()
     {
@@ -327,6 +348,77 @@ private slots:
         QCOMPARE(sim.read("system/Arvandel.ini"), ini);
     }
 
+    // The plan takes no point whose position names no place; the ends of the ranges are places.
+    void insertRefusesPointsWithoutPlace_data()
+    {
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("lon");
+        QTest::addColumn<bool>("taken");
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("nan") << std::nan("") << 0.0 << false;
+        QTest::newRow("inf") << 0.0 << inf << false;
+        QTest::newRow("-inf") << -inf << 0.0 << false;
+        QTest::newRow("north pole") << 324000.0 << 0.0 << true;
+        QTest::newRow("past the north pole") << 324000.001 << 0.0 << false;
+        QTest::newRow("south pole") << -324000.0 << 0.0 << true;
+        QTest::newRow("past the south pole") << -324000.001 << 0.0 << false;
+        QTest::newRow("180 west") << 0.0 << -648000.0 << true;
+        QTest::newRow("past 180 west") << 0.0 << -648000.001 << false;
+        QTest::newRow("full turn") << 0.0 << 1296000.0 << true;
+        QTest::newRow("past the full turn") << 0.0 << 1296000.001 << false;
+    }
+    void insertRefusesPointsWithoutPlace()
+    {
+        QFETCH(double, lat);
+        QFETCH(double, lon);
+        QFETCH(bool, taken);
+        CFlightPlan plan(nullptr, 0, &m_env);
+        plan.m_points << point(plan, "A");
+        QCOMPARE(plan.insertPoint(point(plan, "X", lat, lon), 1), taken);
+        QCOMPARE(idents(plan), taken ? QStringLiteral("A,X") : QStringLiteral("A"));
+        QVERIFY(!plan.insertPoint(nullptr, 0));
+    }
+
+    // A point or a start without a place writes nothing: the files saved before stay whole.
+    void saveWithoutPlaceKeepsTheOldFiles()
+    {
+        SimFolder sim;
+        m_env.dir = sim.tmp.path();
+        CFlightPlan plan(nullptr, 0, &m_env);
+        CFpWaypoint *a = point(plan, "LFPO", 175464, 8565.5);
+        a->usage = "airp";
+        a->dbKey = "TIE";
+        CFpWaypoint *b = point(plan, "B", 1000, 2000);
+        plan.m_points << a << b;
+        plan.m_start.latitude = 50;
+        plan.m_start.longitude = 60;
+        QVERIFY(plan.saveFpl("A_B.fpl"));
+        QVERIFY(plan.saveSit("A.SIT"));
+        const QByteArray fpl = sim.read("Flightplan/A_B.fpl");
+        const QByteArray sit = sim.read("Saved Simulations/A.SIT");
+
+        b->longitude = std::numeric_limits<double>::infinity();
+        QVERIFY(!plan.saveFpl("A_B.fpl"));
+        QCOMPARE(plan.m_version, 1);
+        b->longitude = 1296000.001;
+        QVERIFY(!plan.saveFpl("A_B.fpl"));
+        QCOMPARE(sim.read("Flightplan/A_B.fpl"), fpl);
+        b->longitude = 1296000;
+        QVERIFY(plan.saveFpl("A_B.fpl"));
+
+        plan.m_start.latitude = std::nan("");
+        QVERIFY(!plan.saveSit("A.SIT"));
+        plan.m_start.latitude = 50;
+        plan.m_start.heading = std::numeric_limits<double>::infinity();
+        QVERIFY(!plan.saveSit("A.SIT"));
+        plan.m_start.heading = 0;
+        plan.m_start.longitude = -648000.001;
+        QVERIFY(!plan.saveSit("A.SIT"));
+        QCOMPARE(sim.read("Saved Simulations/A.SIT"), sit);
+        plan.m_start.longitude = -648000;
+        QVERIFY(plan.saveSit("A.SIT"));
+    }
+
     void saveFplWithoutFolder()
     {
         SimFolder sim;
@@ -414,9 +506,11 @@ private slots:
         QTest::newRow("UTF-8") << pointText("N\xc3\xaemes", "0,0,0") << QString::fromUtf8("N\u00eemes") << 0 << false;
         QTest::newRow("Windows-1252") << pointText("N\xeemes", "0,0,0") + pointText("CAF\xc9 \x80", "0,0,0")
                                       << QString::fromUtf8("N\u00eemes,CAF\u00c9 \u20ac") << 0 << true;
-        // One byte that is no UTF-8 decides for the whole file.
-        QTest::newRow("mostly UTF-8") << pointText("\xc3\xa9", "0,0,0") + pointText("\xe9", "0,0,0")
-                                      << QString::fromUtf8("\u00c3\u00a9,\u00e9") << 0 << true;
+        // Each line is decided on its own: a byte that is no UTF-8 changes no other line.
+        QTest::newRow("mostly UTF-8") << pointText("N\xc3\xaemes", "0,0,0") + pointText("\xff", "0,0,0")
+                                      << QString::fromUtf8("N\u00eemes,\u00ff") << 0 << true;
+        QTest::newRow("Windows-1252 first") << pointText("\xe9", "0,0,0") + pointText("\xc3\xa9", "0,0,0")
+                                            << QString::fromUtf8("\u00e9,\u00e9") << 0 << true;
         QTest::newRow("UTF-8 cut short") << pointText("A", "0,0,0") + "\xc3" << "A" << 0 << true;
     }
     void oddFiles()
@@ -485,6 +579,13 @@ private slots:
         QTest::newRow("no positive length keeps the start") << "ZERO" << "9 9 9 9";
         QTest::newRow("no runway: the airport itself, heading 0") << "NORWY" << "175464 8565.5 291 0";
         QTest::newRow("no runway, no airport") << "NOTHING" << "0 0 0 0";
+        QTest::newRow("runways without a place passed over") << "BADRWY" << "100 200 11 46";
+        QTest::newRow("no runway with a place: the airport") << "ALLBAD" << "500 600 7 0";
+        QTest::newRow("runway without heading: the airport") << "BADHDG" << "500 600 7 0";
+        QTest::newRow("runway at the ends of the ranges") << "ENDS" << "324000 -648000 10 45";
+        QTest::newRow("airport at the ends of the ranges") << "POLE" << "324000 -648000 7 0";
+        QTest::newRow("neither with a place: cleared") << "NOPLACE" << "0 0 0 0";
+        QTest::newRow("no runway, airport without a place") << "NORWYNAN" << "0 0 0 0";
     }
     void startPosition()
     {
@@ -559,10 +660,13 @@ private slots:
                             << QStringList{question} << "PARIS ORLY.SIT" << true;
         QTest::newRow("Cancel") << "airp" << "Paris Orly" << true << int(QMessageBox::Cancel)
                                 << QStringList{question} << "PARIS ORLY.SIT" << false;
+        // The box gives the reason on a line of its own.
         QTest::newRow("name naming another folder") << "airp" << "../Orly" << true << 0
-            << QStringList{"Le fichier ../ORLY.SIT n'a pas pu être enregistré."} << "" << false;
+            << QStringList{"Le fichier ../ORLY.SIT n'a pas pu être enregistré.\n"
+                           "not a file of Saved Simulations: ../ORLY.SIT"} << "" << false;
         QTest::newRow("no Saved Simulations folder") << "airp" << "Paris Orly" << false << 0
-            << QStringList{"Le fichier PARIS ORLY.SIT n'a pas pu être enregistré."} << "" << false;
+            << QStringList{"Le fichier PARIS ORLY.SIT n'a pas pu être enregistré.\n"
+                           + QString::fromLocal8Bit(std::strerror(ENOENT))} << "" << false;
     }
     void startCommand()
     {

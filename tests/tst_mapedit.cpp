@@ -1,4 +1,8 @@
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +24,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include "cdialogwpt.h"
+#include "markertitle.h"
 #include "cnavglobalvar.h"
 #include "exportfolder.h"
 #include "filesizelimit.h"
@@ -156,6 +161,7 @@ public:
     FileSizeLimit limit;
 public slots:
     void fillDisk() { limit.apply(0); }
+    void fillDiskAt(int bytes) { limit.apply(bytes); }
 };
 
 // The main window on a throw-away simulator with a stand-in map page.
@@ -232,10 +238,15 @@ private slots:
     void editExistingSendsMarker();
     void editNotFound_data();
     void editNotFound();
+    void titleNamesItsRowOnly_data();
+    void titleNamesItsRowOnly();
+    void deletionRecordNamesItsRowOnly_data();
+    void deletionRecordNamesItsRowOnly();
     void questionBox();
     void deleteNavaid_data();
     void deleteNavaid();
-    void deleteSameNameReplacesExport();
+    void changeRecordsOfOneName_data();
+    void changeRecordsOfOneName();
     void deleteWaypoint_data();
     void deleteWaypoint();
     void deleteFailureReportsNothing_data();
@@ -245,6 +256,8 @@ private slots:
     void deleteEmptyTitle();
     void deleteEmptyKeyRefused_data();
     void deleteEmptyKeyRefused();
+    void deleteBlankNamedProcedure_data();
+    void deleteBlankNamedProcedure();
     void deletionFindingNothing_data();
     void deletionFindingNothing();
     void deleteExportFailures();
@@ -326,8 +339,8 @@ void TestMapEdit::editExistingSendsMarker_data()
     QTest::newRow("navaid") << true << "QTA-FR1QTA1" << "FR1QTA1"
                             << "addVORMarker2(49.16694,-1.99997|QTALPHA-FR1QTA1|1|<font color=blue><b>VOR QTA</b>"
                                "<font color=black><br/>QTALPHA<br/>113.350 Mhz<br/>49 10' 00.99 N - 001 59' 59.88 W)";
-    QTest::newRow("waypoint, further parts ignored")
-        << false << "  QTWPT-QTWPTFR-more  " << "QTWPTFR"
+    QTest::newRow("waypoint, hyphens in the shown part")
+        << false << "QT-W-PT-QTWPTFR" << "QTWPTFR"
         << "addWPTMarker2(48.70003,2.30027|QTWPT-QTWPTFR|2|<font color=blue><b>Waypoint QTWP</b><font color=black>"
            "<br/>QTWPT (Low)<br/>48 42' 00.12 N - 002 18' 00.99 E)";
 }
@@ -377,8 +390,9 @@ void TestMapEdit::editNotFound_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("navaid") << true << "QTA-NOPE" << "Modification d'un navaid"
                             << "Le navaid QTA-NOPE n'existe pas dans la base";
-    QTest::newRow("navaid name with a hyphen") << true << " Q-TA-FR1QTA1" << "Modification d'un navaid"
-                                               << "Le navaid  Q-TA-FR1QTA1 n'existe pas dans la base";
+    // The key follows the last hyphen: the ident between two is no key.
+    QTest::newRow("navaid ident between hyphens") << true << " Q-QTA-NOPE" << "Modification d'un navaid"
+                                                  << "Le navaid  Q-QTA-NOPE n'existe pas dans la base";
     QTest::newRow("waypoint") << false << "QTWPT-NOPE" << "Modification d'un waypoint"
                               << "Le waypoint QTWPT-NOPE n'existe pas dans la base";
     QTest::newRow("waypoint without hyphen") << false << "QTWPTFR" << "Modification d'un waypoint"
@@ -407,6 +421,208 @@ void TestMapEdit::editNotFound()
     QTEST(dialogs.seen().at(0).title, "boxTitle");
     QTEST(dialogs.seen().at(0).text, "text");
     QVERIFY(w.calls().isEmpty());
+}
+
+namespace {
+
+// Points whose names and keys hold hyphens, blanks and no-break spaces, and
+// points of one name; "~" stands for U+00A0.
+struct TitledPoint
+{
+    bool navaid;
+    const char *key, *ident, *name;
+};
+const TitledPoint titledPoints[] = {
+    {true, "FR5CGZ1", "CGZ", "CHARLES-DE-GAULLE (PARIS) NDB"},
+    {true, "XX5DE1", "DE", "DOMODEDOVO NDB"},
+    {true, "FR5BRY1", "BRY", "BRY"},
+    {true, "FR4BRY1", "BRY", "BRY"},
+    {false, "ABCFR", "ABC", "ABC"},
+    {false, "ABCFR ", "TYPO", "TYPO"},
+    {false, "NBSFR", "NBS", "NBS"},
+    {false, "NBSFR~", "NBS", "NBS"},
+};
+
+QString withNbsp(const char *text)
+{
+    return QString::fromUtf8(text).replace(QLatin1Char('~'), QChar(0x00a0));
+}
+
+QString connectionOf(const CNavGlobalVar *settings, bool navaid)
+{
+    return navaid ? settings->dbGEN : settings->dbWPT;
+}
+
+// Inserts the titled points that are missing.
+bool fillTitledPoints(const CNavGlobalVar *settings)
+{
+    for (const TitledPoint &p : titledPoints) {
+        const QString key = withNbsp(p.key);
+        const QString table = p.navaid ? QStringLiteral("NAV") : QStringLiteral("WPT");
+        if (countWhere(connectionOf(settings, p.navaid), table, QStringLiteral("ukey"), key) > 0)
+            continue;
+        QVariantMap row = p.navaid ? navRow(key, QLatin1String(p.ident)) : wptRow(key, QLatin1String(p.name));
+        row[QStringLiteral("name")] = QLatin1String(p.name);
+        row[QStringLiteral("iden")] = QLatin1String(p.ident);
+        if (!FixtureDb::insertRow(QSqlDatabase::database(connectionOf(settings, p.navaid)), table, row))
+            return false;
+    }
+    return true;
+}
+
+// The keys of the titled points still stored.
+QStringList titledPointsLeft(const CNavGlobalVar *settings)
+{
+    QStringList keys;
+    for (const TitledPoint &p : titledPoints)
+        if (countWhere(connectionOf(settings, p.navaid), p.navaid ? QStringLiteral("NAV") : QStringLiteral("WPT"),
+                       QStringLiteral("ukey"), withNbsp(p.key))
+            > 0)
+            keys << withNbsp(p.key);
+    return keys;
+}
+
+} // namespace
+
+void TestMapEdit::titleNamesItsRowOnly_data()
+{
+    QTest::addColumn<QString>("action"); // modify or delete
+    QTest::addColumn<bool>("navaid");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("key"); // the row acted on; empty: none
+
+    const struct
+    {
+        bool navaid;
+        const char *what, *title, *key;
+    } titles[] = {
+        {true, "name with hyphens", "CHARLES-DE-GAULLE (PARIS) NDB-FR5CGZ1", "FR5CGZ1"},
+        {true, "ident", "CGZ-FR5CGZ1", "FR5CGZ1"},
+        {true, "piece of a name, another's ident", "CHARLES-DE", ""},
+        {true, "second of one name", "BRY-FR4BRY1", "FR4BRY1"},
+        {true, "ident in the key place", "BRY-BRY", ""},
+        {true, "key and a blank", "BRY-FR4BRY1 ", ""},
+        {false, "key ending in a blank", "TYPO-ABCFR ", "ABCFR "},
+        {false, "key without its blank", "ABC-ABCFR", "ABCFR"},
+        {false, "blank before the name", " ABC-ABCFR", "ABCFR"},
+        {false, "key and two blanks", "TYPO-ABCFR  ", ""},
+        {false, "key ending in a no-break space", "NBS-NBSFR~", "NBSFR~"},
+        {false, "key without its no-break space", "NBS-NBSFR", "NBSFR"},
+        {false, "name in the key place", "ABC-ABC", ""},
+    };
+    for (const char *action : {"modify", "delete"})
+        for (const auto &t : titles)
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2, %3")
+                                         .arg(QLatin1String(action), QLatin1String(t.navaid ? "navaid" : "waypoint"),
+                                              QLatin1String(t.what))))
+                << QString::fromLatin1(action) << t.navaid << withNbsp(t.title) << withNbsp(t.key);
+}
+
+// "Modifier" and "Effacer" act on the row under the title's very key, read
+// after its last hyphen and compared as stored, or on none (the plan's picks
+// are checked alike in the plan tests).
+void TestMapEdit::titleNamesItsRowOnly()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, navaid);
+    QFETCH(QString, title);
+    QFETCH(QString, key);
+    EditWindow w;
+    QVERIFY(w.start());
+    QVERIFY(fillTitledPoints(w.settings));
+    const QStringList all = titledPointsLeft(w.settings);
+    const QString kind = navaid ? QStringLiteral("navaid") : QStringLiteral("waypoint");
+
+    ModalDialogHelper dialogs;
+    QString opened;
+    if (action == "modify") {
+        if (key.isEmpty()) {
+            dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("n'existe pas dans la base"));
+        } else {
+            dialogs.answerWith([&](QWidget *dlg) {
+                opened = dlg->findChild<QLineEdit *>(QStringLiteral("leUkey"))->text();
+                dlg->findChild<QPushButton *>(QStringLiteral("pbCancel"))->click();
+            }, navaid ? QStringLiteral("CDialogNav") : QStringLiteral("CDialogWpt"));
+        }
+        if (navaid)
+            w.window()->sAddNavToDB(title, 0, 0);
+        else
+            w.window()->sAddWptToDB(title, 0, 0);
+        QCOMPARE(opened, key);
+    } else {
+        if (key.isEmpty()) {
+            dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("sélectionné n'existe pas dans la base"));
+        } else {
+            dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Voulez vous effacer définitivement"));
+            dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Le %1 %2 a été effacé").arg(kind, title));
+        }
+        w.deleteFromMap(kind, title);
+        QCOMPARE(w.calls().size(), key.isEmpty() ? 0 : 1);
+    }
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dialogs.seenCount(), action == "delete" && !key.isEmpty() ? 2 : 1);
+
+    // Only a deletion removes a row, and only the row of that key.
+    QStringList left = all;
+    if (action == "delete")
+        left.removeOne(key);
+    QCOMPARE(titledPointsLeft(w.settings), left);
+}
+
+void TestMapEdit::deletionRecordNamesItsRowOnly_data()
+{
+    QTest::addColumn<bool>("navaid");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("exported"); // else refused before anything is deleted
+
+    QTest::newRow("waypoint key ending in a blank") << false << "TYPO-ABCFR " << false;
+    QTest::newRow("waypoint key without it") << false << "ABC-ABCFR" << true;
+    QTest::newRow("waypoint key ending in a no-break space") << false << withNbsp("NBS-NBSFR~") << true;
+    QTest::newRow("waypoint key without it, beside one") << false << "NBS-NBSFR" << true;
+    QTest::newRow("navaid key of a name with hyphens") << true << "CHARLES-DE-GAULLE (PARIS) NDB-FR5CGZ1" << true;
+}
+
+// "Effacer & Exporter" writes a record only where its import deletes the
+// same row: it trims the key of ASCII blanks, not of no-break spaces.
+void TestMapEdit::deletionRecordNamesItsRowOnly()
+{
+    QFETCH(bool, navaid);
+    QFETCH(QString, title);
+    QFETCH(bool, exported);
+    EditWindow w;
+    QVERIFY(w.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    const MarkerTitle marker = splitMarkerTitle(title);
+    const QString file = data.file(marker.shown);
+    QVERIFY(fillTitledPoints(w.settings));
+    const QStringList all = titledPointsLeft(w.settings);
+    QStringList others = all;
+    others.removeOne(marker.key);
+
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::Save, QStringLiteral("Voulez vous effacer définitivement"));
+    dialogs.answerMessageBox(QMessageBox::Ok, exported ? QStringLiteral("a été effacé et enregistrer pour export")
+                                                       : QStringLiteral("ne peut pas être exportée"));
+    w.deleteFromMap(navaid ? QStringLiteral("navaid") : QStringLiteral("waypoint"), title);
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    if (!exported) {
+        QCOMPARE(dialogs.seen().at(1).text,
+                 QStringLiteral("La clé \"%1\" ne peut pas être exportée (vide, commençant ou finissant par un blanc, "
+                                "ou contenant \";\" ou un retour à la ligne).\nRien n'a été effacé.")
+                     .arg(marker.key));
+        QCOMPARE(titledPointsLeft(w.settings), all);
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(w.calls().isEmpty());
+        return;
+    }
+    QCOMPARE(titledPointsLeft(w.settings), others);
+    QCOMPARE(ExportFolder::read(file),
+             (QLatin1String(navaid ? "GEN;NAV;-;ukey;" : "WPT;WPT;-;ukey;") + marker.key).toUtf8());
+    // Replayed with every point there, the record removes that one alone.
+    QVERIFY(fillTitledPoints(w.settings));
+    QVERIFY(importUpdateFile(file, w.settings));
+    QCOMPARE(titledPointsLeft(w.settings), others);
 }
 
 void TestMapEdit::questionBox()
@@ -515,27 +731,122 @@ void TestMapEdit::deleteNavaid()
     QCOMPARE(QFile::exists(file), !record.isEmpty());
 }
 
-void TestMapEdit::deleteSameNameReplacesExport()
+void TestMapEdit::changeRecordsOfOneName_data()
 {
+    QTest::addColumn<QByteArray>("older"); // the file before the first deletion
+    QTest::addColumn<QStringList>("steps"); // "nav:" or "wpt:" and the key deleted with export
+    QTest::addColumn<bool>("diskFills");   // at the last step's record
+    QTest::addColumn<QStringList>("records");
+
+    const QString nbsp(QChar(0x00a0));
+    const QString nav5 = QStringLiteral("GEN;NAV;-;ukey;FR5BRY1");
+    const QString nav4 = QStringLiteral("GEN;NAV;-;ukey;FR4BRY1");
+    const QString wpt = QStringLiteral("WPT;WPT;-;ukey;BRYFR");
+    QTest::newRow("two navaids of one name") << QByteArray() << QStringList{"nav:FR5BRY1", "nav:FR4BRY1"} << false
+                                             << QStringList{nav5, nav4};
+    QTest::newRow("a navaid and a waypoint of one name") << QByteArray() << QStringList{"nav:FR5BRY1", "wpt:BRYFR"}
+                                                         << false << QStringList{nav5, wpt};
+    QTest::newRow("keys apart by a no-break space")
+        << QByteArray() << QStringList{"wpt:BRYFR", "wpt:BRYFR" + nbsp} << false << QStringList{wpt, wpt + nbsp};
+    QTest::newRow("the same key again replaces its record")
+        << QByteArray() << QStringList{"nav:FR5BRY1", "nav:FR4BRY1", "nav:FR5BRY1"} << false
+        << QStringList{nav4, nav5};
+    QTest::newRow("an older one-record file") << nav4.toUtf8() << QStringList{"nav:FR5BRY1"} << false
+                                              << QStringList{nav4, nav5};
+    QTest::newRow("an older file with a line end") << (nav4 + "\n").toUtf8() << QStringList{"nav:FR5BRY1"} << false
+                                                   << QStringList{nav4, nav5};
+    QTest::newRow("an addition record of the key is replaced")
+        << QByteArray("GEN;NAV;+;1;FR5BRY1;BRY;BRY;0;0;0;FR;;8;0;2;0;0;0;0;0") << QStringList{"nav:FR5BRY1"} << false
+        << QStringList{nav5};
+    // It would stop the import before the records after it.
+    QTest::newRow("a line that is no record goes") << QByteArray("not a record\n") + nav4.toUtf8()
+                                                   << QStringList{"nav:FR5BRY1"} << false << QStringList{nav4, nav5};
+    QTest::newRow("disk filling at the second record") << QByteArray() << QStringList{"nav:FR5BRY1", "nav:FR4BRY1"}
+                                                       << true << QStringList{nav5};
+}
+
+// Points of one name share their record file: each deletion adds its record,
+// and importing the file elsewhere replays every one. A record that cannot
+// be written leaves the file as it was.
+void TestMapEdit::changeRecordsOfOneName()
+{
+    QFETCH(QByteArray, older);
+    QFETCH(QStringList, steps);
+    QFETCH(bool, diskFills);
+    QFETCH(QStringList, records);
     EditWindow w;
     QVERIFY(w.start());
     ExportFolder data;
     QVERIFY(data.make());
-    const QString file = data.file(QStringLiteral("QTA"));
+    const QString file = data.file(QStringLiteral("BRY"));
+    if (!older.isEmpty()) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(older) == older.size());
+    }
     QSqlDatabase gen = QSqlDatabase::database(w.settings->dbGEN);
-    QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("NAV"), navRow(QStringLiteral("FR1QTA1"), QStringLiteral("QTA"))));
-    QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("NAV"), navRow(QStringLiteral("FR5QTA1"), QStringLiteral("QTA"))));
-    for (const char *title : {"QTA-FR1QTA1", "QTA-FR5QTA1"}) {
+    QSqlDatabase wptDb = QSqlDatabase::database(w.settings->dbWPT);
+    const QString nbsp(QChar(0x00a0));
+    const QStringList navKeys{QStringLiteral("FR5BRY1"), QStringLiteral("FR4BRY1")};
+    const QStringList wptKeys{QStringLiteral("BRYFR"), QStringLiteral("BRYFR") + nbsp};
+    auto fill = [&] {
+        for (const QString &key : navKeys)
+            if (countWhere(w.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("ukey"), key) == 0
+                && !FixtureDb::insertRow(gen, QStringLiteral("NAV"), navRow(key, QStringLiteral("BRY"))))
+                return false;
+        for (const QString &key : wptKeys)
+            if (countWhere(w.settings->dbWPT, QStringLiteral("WPT"), QStringLiteral("ukey"), key) == 0
+                && !FixtureDb::insertRow(wptDb, QStringLiteral("WPT"), wptRow(key, QStringLiteral("BRY"))))
+                return false;
+        return true;
+    };
+
+    FaultSwitch faults;
+    QByteArray beforeLast;
+    for (int i = 0; i < steps.size(); ++i) {
+        QVERIFY(fill());
+        const bool navaid = steps.at(i).startsWith(QLatin1String("nav:"));
+        const QString key = steps.at(i).mid(4);
+        const bool fails = diskFills && i == steps.size() - 1;
+        if (fails) {
+            beforeLast = ExportFolder::read(file);
+            // The disk fills between the deletion and its record, part of the file written.
+            auto *view = w.window()->findChild<QWebView *>(QStringLiteral("map"));
+            view->page()->mainFrame()->addToJavaScriptWindowObject(QStringLiteral("faults"), &faults);
+            w.window()->runJavaScript(
+                QStringLiteral("['delNavaid', 'delWaypoint'].forEach(function (n) { var f = window[n];"
+                               " window[n] = function () { faults.fillDiskAt(%1); return f.apply(this, arguments); };"
+                               " });")
+                    .arg(beforeLast.size() + 8));
+        }
         ModalDialogHelper dialogs;
         dialogs.answerMessageBox(QMessageBox::Save, QStringLiteral("Voulez vous effacer définitivement"));
-        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été effacé et enregistrer pour export"));
-        w.window()->sDelNavFromDB(QLatin1String(title));
+        dialogs.answerMessageBox(QMessageBox::Ok, fails ? QStringLiteral("mais l'export à échoué")
+                                                        : QStringLiteral("a été effacé et enregistrer pour export"));
+        if (navaid)
+            w.window()->sDelNavFromDB(QStringLiteral("BRY-") + key);
+        else
+            w.window()->sDelWptFromDB(QStringLiteral("BRY-") + key);
+        const bool wasFull = faults.limit.isApplied();
+        faults.limit.lift();
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+        QCOMPARE(wasFull, fails);
+        QCOMPARE(countWhere(navaid ? w.settings->dbGEN : w.settings->dbWPT, navaid ? "NAV" : "WPT", "ukey", key), 0);
     }
-    // One file per shown name: the second record replaces the first.
-    QCOMPARE(ExportFolder::read(file), QByteArray("GEN;NAV;-;ukey;FR5QTA1"));
-    QCOMPARE(countWhere(w.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("iden"), QStringLiteral("QTA")), 0);
-    QCOMPARE(w.calls(), (QStringList{QStringLiteral("delNavaid()"), QStringLiteral("delNavaid()")}));
+    const QByteArray written = ExportFolder::read(file);
+    QCOMPARE(written, records.join(QLatin1Char('\n')).toUtf8());
+    if (diskFills)
+        QCOMPARE(written, beforeLast);
+    QCOMPARE(ExportFolder::entries().filter(QStringLiteral("BRY")), QStringList{QStringLiteral("BRY.CSV")});
+
+    // Elsewhere, with every point there, the file replays each of its records.
+    QVERIFY(fill());
+    QVERIFY(importUpdateFile(file, w.settings));
+    for (const QString &key : navKeys)
+        QCOMPARE(countWhere(w.settings->dbGEN, "NAV", "ukey", key),
+                 records.contains(QStringLiteral("GEN;NAV;-;ukey;") + key) ? 0 : 1);
+    for (const QString &key : wptKeys)
+        QCOMPARE(countWhere(w.settings->dbWPT, "WPT", "ukey", key),
+                 records.contains(QStringLiteral("WPT;WPT;-;ukey;") + key) ? 0 : 1);
 }
 
 void TestMapEdit::deleteFailureReportsNothing_data()
@@ -810,7 +1121,12 @@ void TestMapEdit::deleteRecordWriteFails()
     QCOMPARE(fault == "disk full", diskWasFull);
     QCOMPARE(dialogs.seenCount(), 2);
     QCOMPARE(dialogs.seen().at(1).title, QString::fromUtf8(deleted->title));
-    QCOMPARE(dialogs.seen().at(1).text, QString::fromUtf8(deleted->text));
+    // The box gives the reason.
+    const QString reason = fault == "disk full" ? QStringLiteral("write error: ") + QString::fromLocal8Bit(std::strerror(EFBIG))
+                           : fault == "folder in the record's place"
+                               ? file + QStringLiteral(" is not a regular file")
+                               : QStringLiteral("cannot create the folder ") + ExportFolder::path();
+    QCOMPARE(dialogs.seen().at(1).text, QString::fromUtf8(deleted->text) + QLatin1Char('\n') + reason);
     QCOMPARE(countWhere(connection, QLatin1String(deleted->table), QLatin1String(deleted->column),
                         QLatin1String(deleted->key)),
              0);
@@ -1098,13 +1414,12 @@ void TestMapEdit::deleteEmptyKeyRefused_data()
 
     QTest::newRow("navaid") << "navaid" << "QTE-" << "Suppression d'un navaid";
     QTest::newRow("waypoint") << "waypoint" << "QTW- " << "Suppression d'un waypoint";
-    QTest::newRow("procedure") << "procedure" << "" << "Effacer un SID/STAR";
     QTest::newRow("airport") << "airport" << "" << "Effacer les SID/STAR";
 }
 
-// A deletion by an empty key would remove every row whose key is empty (and
-// its record would empty the whole table where it is imported): refused
-// before the question (which, unanswered, would fail the test).
+// A navaid or waypoint deletion by an empty or blank key is refused before
+// the question (which, unanswered, would fail the test), and so is the
+// deletion of every procedure stored under an empty airport key.
 void TestMapEdit::deleteEmptyKeyRefused()
 {
     QFETCH(QString, kind);
@@ -1118,7 +1433,7 @@ void TestMapEdit::deleteEmptyKeyRefused()
     QSqlDatabase wpt = QSqlDatabase::database(w.settings->dbWPT);
     QSqlDatabase route = QSqlDatabase::database(w.settings->dbROUTE);
     QVERIFY(FixtureDb::insertRow(gen, QStringLiteral("NAV"), navRow(QString(""), QStringLiteral("QTE"))));
-    QVERIFY(FixtureDb::insertRow(wpt, QStringLiteral("WPT"), wptRow(QString(""), QStringLiteral("QTW"))));
+    QVERIFY(FixtureDb::insertRow(wpt, QStringLiteral("WPT"), wptRow(QStringLiteral(" "), QStringLiteral("QTW"))));
     QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K1", "", "")));
     QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"), sidStarRow("K2", "", "")));
     w.showProcedure(title);
@@ -1131,11 +1446,79 @@ void TestMapEdit::deleteEmptyKeyRefused()
     QCOMPARE(dialogs.seen().at(0).title, boxTitle);
     QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("La clé de %1 est vide : rien n'a été effacé.").arg(title));
     QCOMPARE(countWhere(w.settings->dbGEN, QStringLiteral("NAV"), QStringLiteral("ukey"), QString("")), 1);
-    QCOMPARE(countWhere(w.settings->dbWPT, QStringLiteral("WPT"), QStringLiteral("ukey"), QString("")), 1);
+    QCOMPARE(countWhere(w.settings->dbWPT, QStringLiteral("WPT"), QStringLiteral("ukey"), QStringLiteral(" ")), 1);
     QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("sapt"), QString("")), 2);
     QCOMPARE(w.child<QTreeWidget>("treeWSid")->topLevelItemCount(), 1);
     QVERIFY(w.calls().isEmpty());
     QVERIFY(ExportFolder::entries().isEmpty());
+}
+
+void TestMapEdit::deleteBlankNamedProcedure_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("boxTitle");
+    QTest::addColumn<QString>("boxText"); // %1: the export file
+    QTest::addColumn<QByteArray>("record");
+
+    const QString nbsp(QChar(0x00a0));
+    const QString recordless = QStringLiteral("Le SIDSTAR \"%1\" a été effacé. Son nom est vide ou blanc : aucun "
+                                              "enregistrement pour export n'a été écrit.");
+    for (const QString &name : {QString(""), QStringLiteral("  "), QStringLiteral(" \t")}) {
+        const QString shown = QString(name).replace(QLatin1Char('\t'), QStringLiteral("tab"));
+        QTest::newRow(qPrintable(QStringLiteral("\"%1\", delete").arg(shown)))
+            << name << int(QMessageBox::Ok) << "Effacement SID" << QStringLiteral("Le SID %1 a été effacé").arg(name)
+            << QByteArray();
+        QTest::newRow(qPrintable(QStringLiteral("\"%1\", delete and export").arg(shown)))
+            << name << int(QMessageBox::Save) << "Suppression/export d'un SIDSTAR" << recordless.arg(name)
+            << QByteArray();
+    }
+    // The import keeps a no-break space: its record names that procedure alone.
+    QTest::newRow("no-break space, delete and export")
+        << nbsp << int(QMessageBox::Save) << "Suppression/export d'un SIDSTAR"
+        << QStringLiteral("Le SIDSTAR %1 a été effacé et enregistrer pour export \ndans %2").arg(nbsp)
+        << (QStringLiteral("RTE;SIDSTAR;-;strm;") + nbsp).toUtf8();
+}
+
+// A procedure stored under a blank name goes by that exact name, at every
+// airport; where no record can name it, none is written and the box says so.
+void TestMapEdit::deleteBlankNamedProcedure()
+{
+    QFETCH(QString, name);
+    QFETCH(int, answer);
+    QFETCH(QString, boxTitle);
+    QFETCH(QString, boxText);
+    QFETCH(QByteArray, record);
+    EditWindow w;
+    QVERIFY(w.start());
+    ExportFolder data;
+    QVERIFY(data.make());
+    const QString file = data.file(name);
+    QSqlDatabase route = QSqlDatabase::database(w.settings->dbROUTE);
+    const QStringList names{QString(""), QStringLiteral("  "), QStringLiteral(" \t"), QString(QChar(0x00a0)),
+                            QStringLiteral("QTOKR1A")};
+    int seed = 1;
+    for (const QString &stored : names)
+        for (const char *airport : {"LFPO", "LFPB"})
+            QVERIFY(FixtureDb::insertRow(route, QStringLiteral("SIDSTAR"),
+                                         sidStarRow(QStringLiteral("K%1").arg(seed++), QLatin1String(airport), stored)));
+    w.showProcedure(name);
+
+    ModalDialogHelper dialogs;
+    dialogs.answerMessageBox(QMessageBox::StandardButton(answer), QStringLiteral("Voulez vous effacer le SID/STAR"));
+    dialogs.answerMessageBox(QMessageBox::Ok, boxTitle);
+    w.child<QPushButton>("pbDelSID")->click();
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(problems(dialogs)));
+    QCOMPARE(dialogs.seenCount(), 2);
+    QCOMPARE(dialogs.seen().at(1).title, boxTitle);
+    QCOMPARE(dialogs.seen().at(1).text, boxText.contains(QLatin1String("%2")) ? boxText.arg(file) : boxText);
+    for (const QString &stored : names)
+        QCOMPARE(countWhere(w.settings->dbROUTE, QStringLiteral("SIDSTAR"), QStringLiteral("strm"), stored),
+                 stored == name ? 0 : 2);
+    QCOMPARE(w.child<QTreeWidget>("treeWSid")->topLevelItemCount(), 0);
+    QCOMPARE(w.calls(), QStringList{QStringLiteral("clearSS()")});
+    QCOMPARE(ExportFolder::entries(), record.isEmpty() ? QStringList() : QStringList{QFileInfo(file).fileName()});
+    QCOMPARE(ExportFolder::read(file), record);
 }
 
 void TestMapEdit::deletionFindingNothing_data()

@@ -218,6 +218,30 @@ private:
         out.sort();
         return out;
     }
+    // The labels a route drew last.
+    QStringList planLabels(const char *route)
+    {
+        QStringList out;
+        for (const QJsonValue &v : state()[route].toObject()["labels"].toArray())
+            out << v.toString();
+        return out;
+    }
+    QPoint containerPoint(double lat, double lng)
+    {
+        const QVariantMap p = js(QStringLiteral("brisanelPage.containerPoint(%1, %2)").arg(lat, 0, 'f', 6).arg(lng, 0, 'f', 6)).toMap();
+        return QPoint(qRound(p["x"].toDouble()), qRound(p["y"].toDouble()));
+    }
+    // The view shows a plan point at a position: its white centre ringed with the plan's colour.
+    bool planShownAt(double lat, double lng)
+    {
+        const QImage shot = grabView();
+        const QPoint at = containerPoint(lat, lng);
+        const QRgb centre = shot.pixel(at), ring = shot.pixel(at + QPoint(4, 0));
+        const bool ok = qRed(centre) > 240 && qGreen(centre) > 240 && qBlue(centre) > 240 && qRed(ring) > qGreen(ring) + 60;
+        if (!ok)
+            qWarning("at %d,%d: centre %x, ring %x", at.x(), at.y(), centre, ring);
+        return ok;
+    }
     static int managerCount(const QJsonObject &s, const char *name) { return s["managers"].toObject()[name].toObject()["count"].toInt(-1); }
     static bool managerShown(const QJsonObject &s, const char *name) { return s["managers"].toObject()[name].toObject()["shown"].toBool(); }
 
@@ -254,7 +278,8 @@ private slots:
             "addAPTMarker", "pushAPT", "addVORMarker", "addNDBMarker", "addNavMgr", "addWPTMarker", "addWptMgr",
             "showATS", "addATS", "addToATS", "clearRunway", "drawRwy", "clearFP", "addPointToFp", "pushFP",
             "clearSS", "addPointToSS", "addSitMarker", "addAcftMrkr", "setAcftMrkr", "eraseAcftMrkr",
-            "addWPTMarker2", "addVORMarker2", "addNDBMarker2", "delNavaid", "delWaypoint", "brisanelMapState",
+            "addWPTMarker2", "addVORMarker2", "addNDBMarker2", "delNavaid", "delWaypoint", "clearMarkerKind", "clearATS",
+            "brisanelMapState",
             "google.maps.LatLng", "map.setCenter", "map.setZoom", "map.getCenter", "map.getZoom"};
         for (const QString &f : functions)
             QVERIFY2(js(QStringLiteral("typeof %1").arg(f)).toString() == "function", qPrintable(f));
@@ -526,6 +551,190 @@ private slots:
         verifyNoPageError();
     }
 
+    // Every point's label is drawn, whatever its name, on the plan and on a procedure.
+    void routeLabels_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("identifier") << "LFPO";
+        QTest::newRow("empty") << "";
+        QTest::newRow("markup") << "A<b>&amp;";
+        QTest::newRow("accents") << QStringLiteral("ÉTÉ ü");
+        QTest::newRow("a name the page's objects have") << "__proto__";
+        QTest::newRow("another") << "hasOwnProperty";
+    }
+    void routeLabels()
+    {
+        QFETCH(QString, name);
+        QVERIFY(load("gm_brisanel_fr.html"));
+        js("map.setCenter(new google.maps.LatLng(47.0,2.0));map.setZoom(7)");
+        const QString quoted = QString::fromUtf8(QJsonDocument(QJsonArray{name}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+        js(QStringLiteral("clearFP();addPointToFp(new google.maps.LatLng(47.0,2.0),%1);"
+                          "addPointToFp(new google.maps.LatLng(47.3,2.5),\"NEXT\");pushFP();").arg(quoted));
+        QCOMPARE(planLabels("planDrawing"), (QStringList{name, "NEXT"}));
+        QCOMPARE(state()["plan"].toArray().at(0).toObject()["name"].toString(), name);
+        // Sent again whole, as the program does at every change: drawn the same.
+        js(QStringLiteral("clearFP();addPointToFp(new google.maps.LatLng(47.0,2.0),%1);"
+                          "addPointToFp(new google.maps.LatLng(47.3,2.5),%1);pushFP();").arg(quoted));
+        QCOMPARE(planLabels("planDrawing"), (QStringList{name, name}));
+        js("clearFP()");
+        QCOMPARE(planLabels("planDrawing"), QStringList());
+
+        js(QStringLiteral("clearSS();addPointToSS(new google.maps.LatLng(47.1,2.1),%1);").arg(quoted));
+        QCOMPARE(planLabels("procedureDrawing"), QStringList{name});
+        js("addPointToSS(new google.maps.LatLng(47.2,2.2),\"FIX\")");
+        QCOMPARE(planLabels("procedureDrawing"), (QStringList{name, "FIX"}));
+        js("clearSS()");
+        QCOMPARE(planLabels("procedureDrawing"), QStringList());
+        verifyNoPageError();
+    }
+
+    // Points added after a drawing wait for the next one; moves and zooms meanwhile show the
+    // plan as drawn.
+    void planPointsAddedAfterTheDrawing()
+    {
+        QVERIFY(load("gm_brisanel_fr.html"));
+        js("map.setCenter(new google.maps.LatLng(47.0,2.0));map.setZoom(8)");
+        js("clearFP();addPointToFp(new google.maps.LatLng(47.0,1.8),\"A\");"
+           "addPointToFp(new google.maps.LatLng(47.0,2.2),\"B\");pushFP();");
+        js("addPointToFp(new google.maps.LatLng(47.1,2.0),\"C\")");
+        js("map.setZoom(9);brisanelLeaflet.panBy([-600,0],{animate:false});brisanelLeaflet.panBy([600,0],{animate:false})");
+        QCOMPARE(planLabels("planDrawing"), (QStringList{"A", "B"}));
+        QCOMPARE(state()["plan"].toArray().size(), 3);
+        js("pushFP()");
+        QCOMPARE(planLabels("planDrawing"), (QStringList{"A", "B", "C"}));
+        verifyNoPageError();
+    }
+
+    // Labels are drawn as far as the canvas reaches, the view and its margin, and no further.
+    // An empty label, 14 px wide and 12 high whatever the fonts, starts 6 px right of its point.
+    void routeLabelsToTheViewsMargin_data()
+    {
+        QTest::addColumn<QString>("side");
+        QTest::addColumn<int>("offset"); // of the point from that side of the canvas, outwards
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("left, label reaching in") << "left" << 20 << true;
+        QTest::newRow("left, label out") << "left" << 21 << false;
+        QTest::newRow("right, label starting on the edge") << "right" << -6 << true;
+        QTest::newRow("right, label out") << "right" << -5 << false;
+        QTest::newRow("top, label reaching in") << "top" << 6 << true;
+        QTest::newRow("top, label out") << "top" << 7 << false;
+        QTest::newRow("bottom, label reaching in") << "bottom" << 6 << true;
+        QTest::newRow("bottom, label out") << "bottom" << 7 << false;
+        QTest::newRow("far out") << "left" << 5000 << false;
+    }
+    void routeLabelsToTheViewsMargin()
+    {
+        QFETCH(QString, side);
+        QFETCH(int, offset);
+        QFETCH(bool, drawn);
+        QVERIFY(load("gm_brisanel_fr.html"));
+        js("map.setCenter(new google.maps.LatLng(47.0,2.0));map.setZoom(8)");
+        const double padding = js("brisanelPlan.renderer.options.padding").toDouble();
+        const int w = m_view->width(), h = m_view->height();
+        const int left = qRound(-padding * w), top = qRound(-padding * h);
+        const int right = left + qRound(w * (1 + 2 * padding)), bottom = top + qRound(h * (1 + 2 * padding));
+        QPoint at(w / 2, h / 2);
+        if (side == "left")
+            at.setX(left - offset);
+        else if (side == "right")
+            at.setX(right + offset);
+        else if (side == "top")
+            at.setY(top - offset);
+        else
+            at.setY(bottom + offset);
+        const QVariantMap p = js(QStringLiteral("brisanelPage.latLngAt(%1,%2)").arg(at.x()).arg(at.y())).toMap();
+        js(QStringLiteral("clearFP();addPointToFp(new google.maps.LatLng(%1,%2),\"\");pushFP();")
+               .arg(p["lat"].toDouble(), 0, 'f', 12).arg(p["lng"].toDouble(), 0, 'f', 12));
+        QCOMPARE(planLabels("planDrawing").size(), drawn ? 1 : 0);
+        verifyNoPageError();
+    }
+
+    // The plan's canvas covers what the plan shows and stays within the view and its margin:
+    // a lone point shows wherever it stands in the view.
+    void planPointShownAnywhere_data()
+    {
+        QTest::addColumn<double>("x"); // share of the view's width and height
+        QTest::addColumn<double>("y");
+        QTest::newRow("centre") << 0.5 << 0.5;
+        // Clear of the zoom buttons at the top left and of the credits at the bottom right.
+        QTest::newRow("left, under the zoom buttons") << 0.03 << 0.2;
+        QTest::newRow("top right") << 0.97 << 0.03;
+        QTest::newRow("bottom left") << 0.03 << 0.97;
+        QTest::newRow("right, over the credits") << 0.97 << 0.93;
+    }
+    void planPointShownAnywhere()
+    {
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QVERIFY(load("gm_brisanel_fr.html"));
+        js("map.setCenter(new google.maps.LatLng(47.0,2.0));map.setZoom(8)");
+        const QVariantMap p = js(QStringLiteral("brisanelPage.latLngAt(%1,%2)")
+                                     .arg(qRound(x * m_view->width())).arg(qRound(y * m_view->height()))).toMap();
+        const double lat = p["lat"].toDouble(), lng = p["lng"].toDouble();
+        js(QStringLiteral("clearFP();addPointToFp(new google.maps.LatLng(%1,%2),\"P\");pushFP();")
+               .arg(lat, 0, 'f', 9).arg(lng, 0, 'f', 9));
+        QVERIFY(planShownAt(lat, lng));
+        verifyNoPageError();
+    }
+
+    // A move that brings nothing of the plan into view beyond what is drawn keeps the drawing,
+    // which then shows at the plan's new place; one that does brings a new drawing, as a zoom does.
+    void planKeptOnSmallMoves()
+    {
+        QVERIFY(load("gm_brisanel_fr.html"));
+        js("map.setCenter(new google.maps.LatLng(47.0,2.0));map.setZoom(8)");
+        js("clearFP();addPointToFp(new google.maps.LatLng(47.0,1.8),\"A\");"
+           "addPointToFp(new google.maps.LatLng(47.0,2.2),\"B\");pushFP();");
+        const int draws = state()["planDrawing"].toObject()["draws"].toInt();
+        QVERIFY(draws > 0);
+        js("brisanelLeaflet.panBy([40,30],{animate:false})");
+        QCOMPARE(state()["planDrawing"].toObject()["draws"].toInt(), draws);
+        QVERIFY(planShownAt(47.0, 1.8));
+        QVERIFY(planShownAt(47.0, 2.2));
+        // The plan's west point leaves the canvas and comes back: drawn anew.
+        js(QStringLiteral("brisanelLeaflet.panBy([%1,0],{animate:false})").arg(-m_view->width()));
+        js(QStringLiteral("brisanelLeaflet.panBy([%1,0],{animate:false})").arg(m_view->width()));
+        QVERIFY(state()["planDrawing"].toObject()["draws"].toInt() > draws);
+        QVERIFY(planShownAt(47.0, 1.8));
+        const int afterPans = state()["planDrawing"].toObject()["draws"].toInt();
+        js("map.setZoom(9)");
+        QVERIFY(state()["planDrawing"].toObject()["draws"].toInt() > afterPans);
+        QVERIFY(planShownAt(47.0, 1.8));
+        QVERIFY(planShownAt(47.0, 2.2));
+        // A zoom as the mouse wheel makes it, animated where the engine can.
+        js("brisanelLeaflet.setZoom(10)");
+        QTRY_COMPARE(state()["zoom"].toInt(), 10);
+        QVERIFY(planShownAt(47.0, 1.8));
+        QVERIFY(planShownAt(47.0, 2.2));
+        verifyNoPageError();
+    }
+
+    // The line is translucent as a whole: where it crosses itself it has the colour it has
+    // elsewhere, over the same ground.
+    void planLineCrossingItself()
+    {
+        QVERIFY(load("gm_brisanel_fr.html"));
+        js("map.setCenter(new google.maps.LatLng(47.0,2.0));map.setZoom(8)");
+        js("clearFP();addPointToFp(new google.maps.LatLng(46.8,1.7),\"A\");"
+           "addPointToFp(new google.maps.LatLng(47.2,2.3),\"B\");"
+           "addPointToFp(new google.maps.LatLng(47.2,1.7),\"C\");"
+           "addPointToFp(new google.maps.LatLng(46.8,2.3),\"D\");pushFP();");
+        const QImage shot = grabView();
+        const QPoint crossing = containerPoint(47.0, 2.0);
+        // A quarter of the way along the first leg, on no other.
+        const QPoint a = containerPoint(46.8, 1.7), b = containerPoint(47.2, 2.3);
+        const QPoint leg = a + (b - a) / 4;
+        const QRgb c = shot.pixel(crossing), l = shot.pixel(leg);
+        QVERIFY2(qAbs(qRed(c) - qRed(l)) <= 3 && qAbs(qGreen(c) - qGreen(l)) <= 3 && qAbs(qBlue(c) - qBlue(l)) <= 3,
+                 qPrintable(QStringLiteral("crossing %1, leg %2").arg(c, 0, 16).arg(l, 0, 16)));
+        // The plan's colour over the ground, not the ground.
+        QVERIFY2(qRed(l) > qGreen(l) + 60, qPrintable(QString::number(l, 16)));
+        js("clearFP()");
+        const QImage without = grabView();
+        QVERIFY(without.pixel(leg) != l);
+        verifyNoPageError();
+    }
+
     void liveAircraft()
     {
         QVERIFY(load("gm_brisanel_fr.html"));
@@ -558,13 +767,17 @@ private slots:
         QCOMPARE(s["lists"].toObject()["listWptTerm"].toInt(), 2);
         QCOMPARE(managerCount(s, "WPTTermMgr"), 2);
         QCOMPARE(s["listWptTermItems"].toArray().at(1).toObject()["lat"].toDouble(), 47.5);
-        // A VOR turned NDB by the editor leaves the VOR layer; an NDB keeps its own layer.
-        js("addNDBMarker2(new google.maps.LatLng(49.01667,2.52000),\"PON-FR4PON1\",8,\"<b>NDB PON</b>\")");
+        // A VOR turned NDB by the editor leaves the VOR layer; an NDB goes to the layer of
+        // the usage it is given (the fourth argument, as for the database markers).
+        js("addNDBMarker2(new google.maps.LatLng(49.01667,2.52000),\"PON-FR4PON1\",2,\"<b>NDB PON</b>\")");
         s = state();
         QCOMPARE(s["lists"].toObject()["listVOR"].toInt(), 0);
         QCOMPARE(s["lists"].toObject()["listNDBRte"].toInt(), 2);
-        js("addNDBMarker2(new google.maps.LatLng(48.61000,2.11000),\"OL-FR5OL1\",24,\"<b>NDB OL</b>\")");
+        js("addNDBMarker2(new google.maps.LatLng(48.61000,2.11000),\"OL-FR5OL1\",4,\"<b>NDB OL</b>\")");
         QCOMPARE(state()["lists"].toObject()["listNDBTerm"].toInt(), 1);
+        js("addNDBMarker2(new google.maps.LatLng(48.61000,2.11000),\"OL-FR5OL1\",3,\"<b>NDB OL</b>\")");
+        QCOMPARE(state()["lists"].toObject()["listNDBTerm"].toInt(), 0);
+        QCOMPARE(state()["lists"].toObject()["listNDBRte"].toInt(), 3);
         js("addVORMarker2(new google.maps.LatLng(46.00000,4.00000),\"LSE-FR4LSE1\",1,\"<b>VOR LSE</b>\")");
         QCOMPARE(state()["lists"].toObject()["listVOR"].toInt(), 1);
         // delNavaid with nothing chosen removes nothing.
@@ -654,6 +867,109 @@ private slots:
         js("brisanelPage.openMapMenu(48.0, 2.0); brisanelPage.choose('newWpt')");
         m_main->editScript.clear();
         QCOMPARE(state()["lists"].toObject()["listWptVfr"].toInt(), 2);
+        verifyNoPageError();
+    }
+
+    // "Modify" (or a new navaid or waypoint) answered by the editor's marker script: the
+    // markers of the edited row's key go, the new one goes to its usage's layer; a new key
+    // (the identifier, type or country changed) is a new row, and the old row keeps its marker.
+    void editorMarkerLayers_data()
+    {
+        QTest::addColumn<QString>("target"); // the marker whose editor opens; empty: a new one
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("lists");   // the titles of each list afterwards
+        const QString before = "VOR:PON-FR4PON1 NDBRte:NTS-FR5NTS1 NDBTerm:OL-FR5OL1 "
+                               "WptRte:ABUDA-ABUDAFR WptTerm:OL01-OL01FR WptVfr:SIERRA-SIERRFR";
+        auto ndb = [](const QString &title, int use) {
+            return QStringLiteral("addNDBMarker2(new google.maps.LatLng(48.5,2.5),\"%1\",%2,\"<b>NDB</b>\")").arg(title).arg(use);
+        };
+        QTest::newRow("new terminal NDB") << "" << ndb("NEW-FR4NEW1", 4)
+                                          << QString(before).replace("NDBTerm:OL-FR5OL1", "NDBTerm:OL-FR5OL1,NEW-FR4NEW1");
+        QTest::newRow("new en-route NDB") << "" << ndb("NEW-FR4NEW1", 1)
+                                          << QString(before).replace("NDBRte:NTS-FR5NTS1", "NDBRte:NTS-FR5NTS1,NEW-FR4NEW1");
+        QTest::newRow("usage made terminal") << "NTS-FR5NTS1" << ndb("NTS-FR5NTS1", 4)
+                                             << "VOR:PON-FR4PON1 NDBTerm:OL-FR5OL1,NTS-FR5NTS1 WptRte:ABUDA-ABUDAFR "
+                                                "WptTerm:OL01-OL01FR WptVfr:SIERRA-SIERRFR";
+        QTest::newRow("usage made en route") << "OL-FR5OL1" << ndb("OL-FR5OL1", 3)
+                                             << "VOR:PON-FR4PON1 NDBRte:NTS-FR5NTS1,OL-FR5OL1 WptRte:ABUDA-ABUDAFR "
+                                                "WptTerm:OL01-OL01FR WptVfr:SIERRA-SIERRFR";
+        QTest::newRow("name changed, same key") << "OL-FR5OL1" << ndb("ORLY-FR5OL1", 4)
+                                                << QString(before).replace("NDBTerm:OL-FR5OL1", "NDBTerm:ORLY-FR5OL1");
+        QTest::newRow("identifier changed, new key") << "OL-FR5OL1" << ndb("OL-FR5OX1", 4)
+                                                     << QString(before).replace("NDBTerm:OL-FR5OL1",
+                                                                                "NDBTerm:OL-FR5OL1,OL-FR5OX1");
+        QTest::newRow("VOR identifier changed")
+            << "PON-FR4PON1"
+            << "addVORMarker2(new google.maps.LatLng(49.0,2.5),\"PON-FR4POX1\",17,\"<b>VOR</b>\")"
+            << QString(before).replace("VOR:PON-FR4PON1", "VOR:PON-FR4PON1,PON-FR4POX1");
+        QTest::newRow("VOR made NDB, same key") << "PON-FR4PON1" << ndb("PON-FR4PON1", 4)
+                                                << QString(before).replace("VOR:PON-FR4PON1 ", "")
+                                                       .replace("NDBTerm:OL-FR5OL1", "NDBTerm:OL-FR5OL1,PON-FR4PON1");
+        QTest::newRow("waypoint key changed")
+            << "SIERRA-SIERRFR"
+            << "addWPTMarker2(new google.maps.LatLng(48.9,2.0),\"SIERRB-SIERBFR\",6,\"<b>new key</b>\")"
+            << QString(before).replace("WptVfr:SIERRA-SIERRFR", "WptVfr:SIERRA-SIERRFR,SIERRB-SIERBFR");
+    }
+    void editorMarkerLayers()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, script);
+        QFETCH(QString, lists);
+        QVERIFY(load("gm_brisanel_fr.html"));
+        sendDatabaseMarkers();
+        m_main->editScript = script;
+        if (target.isEmpty()) {
+            QVERIFY(js("brisanelPage.openMapMenu(48.5, 2.5); brisanelPage.choose('newNav')").toBool());
+        } else {
+            QVERIFY(js(QStringLiteral("brisanelPage.openMarkerMenu(\"%1\") && brisanelPage.choose('modify')")
+                           .arg(target))
+                        .toBool());
+        }
+        m_main->editScript.clear();
+        const QJsonObject s = state(true);
+        QStringList shown;
+        for (const char *name : {"VOR", "NDBRte", "NDBTerm", "WptRte", "WptTerm", "WptVfr"}) {
+            QStringList titles;
+            for (const QJsonValue &item : s[QStringLiteral("list%1Items").arg(name)].toArray())
+                titles << item.toObject()["title"].toString();
+            if (!titles.isEmpty())
+                shown << QStringLiteral("%1:%2").arg(name, titles.join(','));
+        }
+        QCOMPARE(shown.join(' '), lists);
+        verifyNoPageError();
+    }
+
+    // Before a kind is sent again every marker of it goes, and none of another kind.
+    void clearKind()
+    {
+        QVERIFY(load("gm_brisanel_fr.html"));
+        sendDatabaseMarkers();
+        js("addATS('H');addToATS(new google.maps.LatLng(48.0,2.0),'A');addToATS(new google.maps.LatLng(48.5,2.5),'B')");
+        js("theLast = listNDBRte[0]");
+        js("clearMarkerKind('nav')");
+        QJsonObject s = state();
+        QCOMPARE(s["lists"].toObject()["listVOR"].toInt(), 0);
+        QCOMPARE(s["lists"].toObject()["listNDBRte"].toInt(), 0);
+        QCOMPARE(s["lists"].toObject()["listNDBTerm"].toInt(), 0);
+        QCOMPARE(managerCount(s, "VORMgr"), 0);
+        QCOMPARE(managerCount(s, "NDBRteMgr"), 0);
+        QVERIFY(s["theLast"].isNull());
+        QCOMPARE(s["lists"].toObject()["listApt"].toInt(), 3);
+        QCOMPARE(s["lists"].toObject()["listWptRte"].toInt(), 1);
+        QCOMPARE(managerCount(s, "ArptMgr"), 3);
+        QCOMPARE(s["airways"].toObject()["H"].toObject()["points"].toArray().size(), 1);
+        // Sent again: each marker once.
+        sendDatabaseMarkers();
+        js("clearMarkerKind('apt');clearMarkerKind('wpt');clearMarkerKind('nav')");
+        sendDatabaseMarkers();
+        s = state();
+        QCOMPARE(s["lists"].toObject()["listVOR"].toInt(), 1);
+        QCOMPARE(managerCount(s, "VORMgr"), 1);
+        QCOMPARE(s["lists"].toObject()["listApt"].toInt(), 3);
+        QCOMPARE(managerCount(s, "ArptMgr"), 3);
+        QCOMPARE(s["lists"].toObject()["listWptVfr"].toInt(), 1);
+        js("clearATS()");
+        QCOMPARE(state()["airways"].toObject()["H"].toObject()["points"].toArray().size(), 0);
         verifyNoPageError();
     }
 

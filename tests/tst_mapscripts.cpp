@@ -123,8 +123,13 @@ void TestMapScripts::airports()
     QVERIFY(f.airport("EGLL", "LONDON", "GB", 185000.0, -1700.0));
     // Stored as the demo data stores west longitudes (0..1296000).
     QVERIFY(f.airport("LFRB", "BREST", "FR", 156600.0, 1287900.0));
-    // 190 degrees east and 91 degrees north: folded, and not clamped.
-    QVERIFY(f.airport("ZZ01", "FAR", "FR", 327600.0, 684000.0));
+    // 190 degrees east is folded; 90 degrees north is the last latitude of a place.
+    QVERIFY(f.airport("ZZ01", "FAR", "FR", 324000.0, 684000.0));
+    // Beyond a pole or the full turn, or 180 degrees west and more: no place, left out.
+    QVERIFY(f.airport("ZZ05", "NORTH", "FR", 324000.01, 8514.0));
+    QVERIFY(f.airport("ZZ06", "SOUTH", "FR", -324000.01, 8514.0));
+    QVERIFY(f.airport("ZZ07", "TURN", "FR", 175464.0, 1296000.01));
+    QVERIFY(f.airport("ZZ08", "WEST", "FR", 175464.0, -648000.01));
     QVERIFY(f.airport("ZZ02", "INF", "FR", "inf", 8514.0));
     QVERIFY(f.airport("ZZ03", "NAN", "FR", 175464.0, "nan"));
     QVERIFY(f.airport("ZZ04", "-INF", "FR", 175464.0, "-inf"));
@@ -135,7 +140,7 @@ void TestMapScripts::airports()
     const QStringList expected = {
         aptCommand("48.74000,2.36500", "LFPO", aptInfo.arg("LFPO", "PARIS ORLY", "48 44' 24.00 N", "002 21' 54.00 E")),
         aptCommand("43.50000,-2.25000", "LFRB", aptInfo.arg("LFRB", "BREST", "43 30' 00.00 N", "002 15' 00.00 W")),
-        aptCommand("91.00000,-170.00000", "ZZ01", aptInfo.arg("ZZ01", "FAR", "91 00' 00.00 N", "170 00' 00.00 W")),
+        aptCommand("90.00000,-170.00000", "ZZ01", aptInfo.arg("ZZ01", "FAR", "90 00' 00.00 N", "170 00' 00.00 W")),
         "pushAPT();",
         "ArptMgr.addMarkers(listApt)",
     };
@@ -255,18 +260,15 @@ void TestMapScripts::waypoints()
 
 void TestMapScripts::failedSelects()
 {
-    // No GEN database: each select reports once, and the kind is skipped.
-    // No WPT database: skipped without a word.
+    // No database of any kind: each kind is skipped without a word (the
+    // start-up named the missing kinds once).
     CGlobalVar config;
     ModalDialogHelper dialogs;
-    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
-    dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
     QVERIFY(!airportMarkersScript(config, LayerStates()).loaded);
     QVERIFY(!navaidMarkersScript(config, LayerStates()).loaded);
     QVERIFY(!waypointMarkersScript(config, LayerStates()).loaded);
     QVERIFY(!airwaysScript(config, "FR", LayerStates()).loaded);
-    QCOMPARE(dialogs.seenCount(), 2);
-    QCOMPARE(dialogs.seen().at(0).title, QString("SQL Error"));
+    QCOMPARE(dialogs.seenCount(), 0);
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
 }
 
@@ -400,13 +402,19 @@ void TestMapScripts::storedLongitude()
 void TestMapScripts::runways()
 {
     MapFixture f;
-    auto runway = [&](const QString &apt, const QString &id, double lat1, double lon1, double lat2, double lon2) {
+    auto runway = [&](const QString &apt, const QString &id, const QVariant &lat1, const QVariant &lon1,
+                      const QVariant &lat2, const QVariant &lon2) {
         return FixtureDb::insertRow(f.gen->db(), "RWY", {{"rapt", apt}, {"rhid", id}, {"rhla", lat1}, {"rhlo", lon1},
                                                          {"rlla", lat2}, {"rllo", lon2}});
     };
     QVERIFY(runway("LFPO", "06", 175000.0, 1294200.0, 175100.0, 8000.0));
     QVERIFY(runway("LFPO", "08", 175200.0, 684000.0, 175300.0, 8100.0));
     QVERIFY(runway("LFRB", "07", 1.0, 1.0, 2.0, 2.0));
+    // An end without a place leaves its runway out.
+    QVERIFY(runway("LFPO", "09", "nan", 8000.0, 175300.0, 8100.0));
+    QVERIFY(runway("LFPO", "10", 175300.0, 8100.0, 175300.0, "-inf"));
+    QVERIFY(runway("LFPO", "11", 324000.5, 8100.0, 175300.0, 8100.0));
+    QVERIFY(runway("LFPO", "12", 175300.0, 8100.0, 175300.0, 1296000.5));
     QSqlQuery q(f.gen->db());
     QVERIFY(f.config.sqlMgr->selectRWY("LFPO", true, q));
     QCOMPARE(runwaysScript(q),

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
@@ -24,6 +25,7 @@
 #include "cflightplan.h"
 #include "cfpwaypoint.h"
 #include "cnavglobalvar.h"
+#include "csvfixture.h"
 #include "mainwindow.h"
 #include "modaldialog.h"
 #include "mywebpage.h"
@@ -119,6 +121,8 @@ private slots:
     void layerSwitches_data();
     void layerSwitches();
     void docksClearProcedure();
+    void importReloadsMarkers_data();
+    void importReloadsMarkers();
     void alertAndUserAgent();
     void demoScreenshot();
 
@@ -395,6 +399,99 @@ void TestMapWindow::docksClearProcedure()
     m_window->findChild<QDockWidget *>("dockWSid")->show();
     m_window->findChild<QDockWidget *>("dockWSid")->raise();
     QTRY_COMPARE(procedurePoints(), 0);
+}
+
+void TestMapWindow::importReloadsMarkers_data()
+{
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QStringList>("boxes");   // titles of the boxes the import shows, in order
+    QTest::addColumn<bool>("wptRefused");     // a trigger refuses every new waypoint row
+    QTest::addColumn<QString>("kept");        // the kinds whose markers were not sent again
+    QTest::addColumn<QString>("titles");      // every marker title afterwards, by list
+    QTest::addColumn<int>("airwayPoints");
+    const QString newWaypoint = CsvLines::addition(
+        "WPT", "WPT", {{"iden", "NEWPT"}, {"ukey", "NEWPTFR"}, {"name", "NEWPT"}, {"ctry", "FR"}, {"wloc", "78"},
+                       {"wuse", "1"}, {"wlat", "177000"}, {"wlon", "7000"}});
+    const QString newAirport = CsvLines::addition(
+        "GEN", "APT", {{"ukey", "LFMLK"}, {"iden", "LFML"}, {"name", "MARSEILLE"}, {"ctry", "FR"},
+                       {"alat", "156600"}, {"alon", "18000"}});
+    const QString before = "apt:LFPO vor:RBT-FR01 ndbTerm:OL-FR02 wptRte:ABBEY-W1 wptVfr:VFR1-W2";
+    QTest::newRow("navaid deleted, waypoint added")
+        << QStringList{"GEN;NAV;-;ukey;FR02", newWaypoint} << QStringList{"Importation"} << false << "apt,ats"
+        << "apt:LFPO vor:RBT-FR01 wptRte:ABBEY-W1,NEWPT-NEWPTFR wptVfr:VFR1-W2" << 2;
+    // Each record takes effect on its own: the deletion stays when the addition fails.
+    QTest::newRow("addition refused after a deletion")
+        << QStringList{"GEN;NAV;-;ukey;FR02", newWaypoint} << QStringList{"SQL Error", "Erreur SQL"} << true
+        << "apt,wpt,ats" << "apt:LFPO vor:RBT-FR01 wptRte:ABBEY-W1 wptVfr:VFR1-W2" << 2;
+    QTest::newRow("nothing applied") << QStringList{"GEN;NOSUCH;+;x"} << QStringList{"Erreur SQL"} << false
+                                     << "apt,nav,wpt,ats" << before << 2;
+    QTest::newRow("airport added, airway deleted")
+        << QStringList{newAirport, "RTE;ATSROUTE;-;akey;UN1001"} << QStringList{"Importation"} << false
+        << "nav,wpt" << "apt:LFPO,LFML vor:RBT-FR01 ndbTerm:OL-FR02 wptRte:ABBEY-W1 wptVfr:VFR1-W2" << 0;
+}
+
+// After an import the map shows the databases as they now are: the markers of each kind an
+// applied record changed are loaded again (stale ones gone, new ones there, none twice); the
+// other kinds keep theirs.
+void TestMapWindow::importReloadsMarkers()
+{
+    QFETCH(QStringList, records);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, wptRefused);
+    QFETCH(QString, kept);
+    QFETCH(QString, titles);
+    QFETCH(int, airwayPoints);
+    QVERIFY(start());
+    if (wptRefused) {
+        FixtureConnection wpt(m_fixture->tree().dbPath(FixtureDb::WPT));
+        QSqlQuery trigger(wpt.db());
+        QVERIFY(trigger.exec("CREATE TRIGGER refuse BEFORE INSERT ON WPT BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    const QString path = m_fixture->workPath() + QStringLiteral("/update.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(records.join('\n').toUtf8() + '\n');
+    file.close();
+    m_window->runJavaScript("window.keptMarkers = { apt: listApt[0], nav: listVOR[0], wpt: listWptRte[0],"
+                            " ats: brisanelAirways.H.getLayers()[0] }");
+
+    m_fixture->dialogs.answerFileDialog(path, QStringLiteral("Ouvrir un fichier d'import"));
+    for (const QString &box : boxes)
+        m_fixture->dialogs.answerMessageBox(QMessageBox::Ok, box);
+    m_window->findChild<QAction *>(QStringLiteral("actImport"))->trigger();
+    QVERIFY2(m_fixture->dialogs.problems().isEmpty(), qPrintable(m_fixture->dialogs.problems().join('\n')));
+    QCOMPARE(m_fixture->dialogs.pendingCount(), 0);
+
+    QStringList keptKinds;
+    const QList<QPair<QString, QString>> kinds{{"apt", "listApt.indexOf(keptMarkers.apt) >= 0"},
+                                               {"nav", "listVOR.indexOf(keptMarkers.nav) >= 0"},
+                                               {"wpt", "listWptRte.indexOf(keptMarkers.wpt) >= 0"},
+                                               {"ats", "brisanelAirways.H.hasLayer(keptMarkers.ats)"}};
+    for (const auto &kind : kinds) {
+        if (m_window->runJavaScript(kind.second).toBool())
+            keptKinds << kind.first;
+    }
+    QCOMPARE(keptKinds.join(','), kept);
+
+    const QJsonObject state = pageState(*m_window);
+    QStringList shown;
+    const QStringList lists{"listApt", "listVOR", "listNDBRte", "listNDBTerm", "listWptRte", "listWptTerm", "listWptVfr"};
+    const QStringList names{"apt", "vor", "ndbRte", "ndbTerm", "wptRte", "wptTerm", "wptVfr"};
+    for (int i = 0; i < lists.size(); ++i) {
+        QStringList inList;
+        for (const QJsonValue &item : state[lists[i] + "Items"].toArray())
+            inList << item.toObject()["title"].toString();
+        if (!inList.isEmpty())
+            shown << names[i] + ':' + inList.join(',');
+    }
+    QCOMPARE(shown.join(' '), titles);
+    int points = 0;
+    for (const QJsonValue &line : state["airways"].toObject()["H"].toObject()["points"].toArray())
+        points += line.toInt();
+    QCOMPARE(points, airwayPoints);
+    // The managers show the reloaded markers as the tool bar says.
+    QCOMPARE(state["managers"].toObject()["WPTRteMgr"].toObject()["count"].toInt(),
+             int(titles.section("wptRte:", 1).section(' ', 0, 0).split(',', Qt::SkipEmptyParts).size()));
 }
 
 void TestMapWindow::alertAndUserAgent()

@@ -141,6 +141,15 @@ void TestPlanEdit::unknownTitlesChangeNothing_data()
     QTest::newRow("navaid unknown key") << "sAddNavToFp" << "PGS-NOPE";
     QTest::newRow("waypoint without hyphen") << "sAddWptToFp" << "ALPHA";
     QTest::newRow("waypoint unknown key") << "sAddWptToFp" << "ALPHA-NOPE";
+    // Only a row under the title's very key is picked: not one found by the
+    // identifier or name the key place holds, nor one under the key trimmed.
+    QTest::newRow("navaid, ident in the key place") << "sAddNavToFp" << "X-PGS";
+    QTest::newRow("navaid, piece of a hyphened name as key") << "sAddNavToFp" << "PGS1-PGS-X";
+    QTest::newRow("navaid, key with a blank after") << "sAddNavToFp" << "PGS-PGS1 ";
+    QTest::newRow("waypoint, name in the key place") << "sAddWptToFp" << "X-ALPHA";
+    QTest::newRow("waypoint, key with a blank before") << "sAddWptToFp" << "ALPHA- ALPHA1";
+    QTest::newRow("waypoint, key with a no-break space after")
+        << "sAddWptToFp" << QString("ALPHA-ALPHA1%1").arg(QChar(0x00a0));
 }
 
 void TestPlanEdit::unknownTitlesChangeNothing()
@@ -168,7 +177,8 @@ void TestPlanEdit::navaidAndWaypointPicks_data()
     QTest::addColumn<QString>("ident");
     QTest::addColumn<QString>("usage");
     QTest::newRow("navaid") << "sAddNavToFp" << "PONTOISE-PGS1" << "PGS" << "snav";
-    QTest::newRow("navaid, further parts ignored") << "sAddNavToFp" << "A-PGS1-B-C" << "PGS" << "snav";
+    QTest::newRow("navaid, name with hyphens") << "sAddNavToFp" << "PONTOISE-CORMEILLES-PGS1" << "PGS" << "snav";
+    QTest::newRow("navaid, hyphen and blank in the name") << "sAddNavToFp" << " PGS -PGS1" << "PGS" << "snav";
     QTest::newRow("waypoint") << "sAddWptToFp" << "ALPHA-ALPHA1" << "ALPHA" << "uswp";
     QTest::newRow("waypoint, empty name part") << "sAddWptToFp" << "-ALPHA1" << "ALPHA" << "uswp";
 }
@@ -224,9 +234,8 @@ void TestPlanEdit::newUserPoint_data()
     QTest::addColumn<double>("lonArcsec");
     QTest::newRow("west") << -1.5 << 1290600.0;
     QTest::newRow("full turn kept") << 360.0 << 1296000.0;
-    QTest::newRow("past a full turn") << 361.0 << 3600.0;
     QTest::newRow("east") << 2.0 << 7200.0;
-    QTest::newRow("two turns west") << -721.0 << 1292400.0;
+    QTest::newRow("180 west") << -180.0 << 648000.0;
 }
 
 void TestPlanEdit::newUserPoint()
@@ -267,11 +276,15 @@ void TestPlanEdit::userPointNames()
              QStringList({"addPointToFp(48.00000,2.00000|WP007)", "addPointToFp(48.00000,2.00000|U1234)",
                           "addPointToFp(48.00000,2.00000|%1\"-1235)"}));
 
-    // A position that is no number adds nothing and uses no number.
+    // A position that is no number adds nothing and uses no number; one box names the
+    // point it would have been.
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    w.dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("au plan de vol : WP1236"));
+    w.dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("au plan de vol : WP1236"));
     w.window->sAddNewWptToFp(QStringLiteral("WP"), nan, 2);
     w.window->sAddNewWptToFp(QStringLiteral("WP"), 48, inf);
+    QCOMPARE(w.dialogs.seenCount(), 2);
     QCOMPARE(w.plan->m_points.size(), 3);
     QCOMPARE(w.plan->m_wptCounter, 1235);
     QCOMPARE(w.takeCalls(), QStringList());
@@ -986,7 +999,8 @@ void TestPlanEdit::savePlan()
     w.dialogs.answerMessageBox(QMessageBox::Cancel, QStringLiteral("comme départ dans Arvandel"));
     save->click();
     QCOMPARE(dialogTexts(w.dialogs).mid(3),
-             QStringList({planTitle + "|Le fichier LFPG_../X.FPL n'a pas pu être enregistré.",
+             QStringList({planTitle + "|Le fichier LFPG_../X.FPL n'a pas pu être enregistré.\n"
+                                      "not a file of Flightplan: LFPG_../X.FPL",
                           "Enregistrement position initiale|Voulez vous définir LFPG comme départ dans Arvandel ?"}));
     QCOMPARE(QDir(w.tree().flightplanDir()).entryList(QDir::Files), QStringList{"LFPG_LFML.FPL"});
     QVERIFY2(w.dialogs.problems().isEmpty(), qPrintable(w.dialogs.problems().join('\n')));

@@ -265,6 +265,17 @@ private slots:
             << QByteArray("startupSituation=old\rkeep=1\r") << line + "\rkeep=1\r";
         QTest::newRow("empty lines kept") << QByteArray("\n\r\n\nstartupSituation=\n\n")
                                           << "\n\r\n\n" + line + "\n\n";
+        QTest::newRow("byte-order mark kept, key after it replaced")
+            << QByteArray("\xef\xbb\xbfstartupSituation=old\r\nb=1\r\n") << "\xef\xbb\xbf" + line + "\r\nb=1\r\n";
+        QTest::newRow("byte-order mark kept, key further down replaced")
+            << QByteArray("\xef\xbb\xbf[x]\nstartupSituation=old\n") << "\xef\xbb\xbf[x]\n" + line + "\n";
+        QTest::newRow("byte-order mark alone, key added after it")
+            << QByteArray("\xef\xbb\xbf") << "\xef\xbb\xbf" + line + "\n";
+        // Only a whole mark at the very start is one.
+        QTest::newRow("cut mark is part of the line")
+            << QByteArray("\xef\xbbstartupSituation=x\n") << "\xef\xbbstartupSituation=x\n" + line + "\n";
+        QTest::newRow("mark on a later line is part of it")
+            << QByteArray("a=1\n\xef\xbb\xbfstartupSituation=x\n") << "a=1\n\xef\xbb\xbfstartupSituation=x\n" + line + "\n";
         QTest::newRow("other case is another key")
             << QByteArray("StartupSituation=x\n") << "StartupSituation=x\n" + line + "\n";
     }

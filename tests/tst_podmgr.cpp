@@ -63,6 +63,8 @@ private slots:
     void damagedArchive();
 
     void aircraftList();
+    void largeEntryReadInPart_data();
+    void largeEntryReadInPart();
     void svhValues_data();
     void svhValues();
     void dockShowsTheNamedType();
@@ -354,6 +356,68 @@ void TestPodMgr::aircraftList()
     QCOMPARE(records.at(3).speedCruise, 150);
 
     QVERIFY(loadAircraftRecords(sim.filePath("no-such-simulator")).isEmpty());
+}
+
+// An SVH text of size bytes: its values first, padding lines, then "<CEIL>" and
+// its value line "12000" at the very end.
+QByteArray svhOfSize(int size)
+{
+    QByteArray text = "<acid>\nF-BIG\n<043a>\n130\n";
+    const QByteArray tail = "<CEIL>\n12000\n";
+    while (text.size() + tail.size() < size) {
+        const int room = size - text.size() - tail.size();
+        const int line = qMin(room, 1000);
+        text += line == 1 ? QByteArray("\n") : ";" + QByteArray(line - 2, 'x') + "\n";
+    }
+    return text + tail;
+}
+
+// Of an entry larger than the bound only its first whole lines are read, and
+// the entry is named: on both sides of the bound, and with the bound inside a
+// value line.
+void TestPodMgr::largeEntryReadInPart_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("ceiling"); // the value at the end of the text
+    QTest::addColumn<bool>("cut");
+    const int bound = CPodMgr::maxEntryBytes;
+    QTest::newRow("a byte short of the bound") << bound - 1 << 12000 << false;
+    QTest::newRow("at the bound") << bound << 12000 << false;
+    // The value line "12000\n" ends a byte past the bound: read, it would be 1200.
+    QTest::newRow("a byte past the bound") << bound + 1 << 0 << true;
+    QTest::newRow("far past the bound") << bound * 8 << 0 << true;
+}
+
+void TestPodMgr::largeEntryReadInPart()
+{
+    QFETCH(int, size);
+    QFETCH(int, ceiling);
+    QFETCH(bool, cut);
+    const QByteArray text = svhOfSize(size);
+    QCOMPARE(text.size(), size);
+    QTemporaryDir sim;
+    const QString path = sim.filePath("Aircraft/Big/big.pod");
+    QVERIFY(PodWriter::write(path, {{"BIG.NFO", "<make>\nBig\n"}, {"BIG.SVH", text}}));
+
+    QList<CutPodEntry> cutEntries;
+    const QList<AircraftRecord> records = loadAircraftRecords(sim.path(), &cutEntries);
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.at(0).make, QString("Big"));
+    QCOMPARE(records.at(0).acid, QString("F-BIG"));
+    QCOMPARE(records.at(0).speedCruise, 130);
+    QCOMPARE(records.at(0).ceiling, ceiling);
+    QCOMPARE(cutEntries.size(), cut ? 1 : 0);
+    if (cut) {
+        QCOMPARE(cutEntries.at(0).archive, path);
+        QCOMPARE(cutEntries.at(0).entry, QString("BIG.SVH"));
+        QCOMPARE(cutEntries.at(0).size, qint64(size));
+    }
+
+    CPodMgr pod(path);
+    QVERIFY(pod.extractText("SVH"));
+    QVERIFY(pod.text().size() <= CPodMgr::maxEntryBytes);
+    QVERIFY(pod.text().endsWith('\n'));
+    QCOMPARE(pod.cutEntries(), cut ? QStringList{"BIG.SVH"} : QStringList());
 }
 
 void TestPodMgr::svhValues_data()

@@ -115,7 +115,16 @@ private slots:
         QTest::addColumn<double>("lon");
         QTest::addColumn<bool>("sendable");
         QTest::newRow("finite") << 175464.0 << 1287900.0 << true;
-        QTest::newRow("beyond the pole") << 327600.0 << 0.0 << true;
+        // A place: latitude within ±90°, longitude from -180° up to the full turn.
+        QTest::newRow("beyond the pole") << 327600.0 << 0.0 << false;
+        QTest::newRow("north pole") << 324000.0 << 0.0 << true;
+        QTest::newRow("just past the north pole") << 324000.01 << 0.0 << false;
+        QTest::newRow("south pole") << -324000.0 << 0.0 << true;
+        QTest::newRow("just past the south pole") << -324000.01 << 0.0 << false;
+        QTest::newRow("180 west") << 0.0 << -648000.0 << true;
+        QTest::newRow("just past 180 west") << 0.0 << -648000.01 << false;
+        QTest::newRow("full turn") << 0.0 << 1296000.0 << true;
+        QTest::newRow("just past the full turn") << 0.0 << 1296000.01 << false;
         QTest::newRow("inf lat") << qInf() << 0.0 << false;
         QTest::newRow("-inf lon") << 0.0 << -qInf() << false;
         QTest::newRow("nan lon") << 0.0 << qQNaN() << false;

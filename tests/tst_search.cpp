@@ -115,7 +115,7 @@ private slots:
     void dockValues_data();
     void dockValues();
     void secondSearchReplacesTheTree();
-    void missingDatabaseIsReported();
+    void missingDatabaseIsLeftOut();
     void icons_data();
     void icons();
 
@@ -365,18 +365,14 @@ void TestSearch::secondSearchReplacesTheTree()
     QCOMPARE(first.at(0).point->name, kept.name);
 }
 
-void TestSearch::missingDatabaseIsReported()
+void TestSearch::missingDatabaseIsLeftOut()
 {
-    // No connection of that name: each of the three waypoint statements fails and is reported;
-    // the airports are still listed.
+    // No connection of that name: the waypoints are left out without a box per statement (the
+    // start-up named the missing kind once); the airports are still listed.
     ModalDialogHelper dialogs;
-    for (int i = 0; i < 3; ++i)
-        dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
     const QList<NavSearchResult> results = run("LFPO", true, 0, 0, "tst_search_missing.db");
     QCOMPARE(describe(results), QString("A LFPO,R 06 <LFPO,R 24 <LFPO"));
-    QCOMPARE(dialogs.seenCount(), 3);
-    for (const ModalDialogHelper::Seen &seen : dialogs.seen())
-        QCOMPARE(seen.title, QString("SQL Error"));
+    QCOMPARE(dialogs.seenCount(), 0);
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
 }
 

@@ -103,6 +103,8 @@ private slots:
     void rowValues();
     void writeReplacesByName();
     void writeFailureKeepsOldRows();
+    void pointWithoutPlaceWritesNothing_data();
+    void pointWithoutPlaceWritesNothing();
     void lockedCommitRollsBack();
     void icons_data();
     void icons();
@@ -212,6 +214,44 @@ void TestSidStar::writeFailureKeepsOldRows()
     QVERIFY(!writeProcedure(sql, QSqlDatabase(), "D1", "LFPOK", ProcedureKind::Sid, {&a}));
     QCOMPARE(dialogs.seenCount(), 2);
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+}
+
+void TestSidStar::pointWithoutPlaceWritesNothing_data()
+{
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("nan") << std::nan("") << 7200.0 << false;
+    QTest::newRow("inf") << 180000.0 << std::numeric_limits<double>::infinity() << false;
+    QTest::newRow("north pole") << 324000.0 << 7200.0 << true;
+    QTest::newRow("past the north pole") << 324000.001 << 7200.0 << false;
+    QTest::newRow("180 west") << 180000.0 << -648000.0 << true;
+    QTest::newRow("past 180 west") << 180000.0 << -648000.001 << false;
+    QTest::newRow("full turn") << 180000.0 << 1296000.0 << true;
+    QTest::newRow("past the full turn") << 180000.0 << 1296000.001 << false;
+}
+
+// No "nan" text in slat: the procedure is refused whole and the old rows stay, without a box.
+void TestSidStar::pointWithoutPlaceWritesNothing()
+{
+    QFETCH(double, lat);
+    QFETCH(double, lon);
+    QFETCH(bool, written);
+    RouteDb route;
+    QVERIFY(route.ok());
+    QVERIFY(addRow(route.db(), "LFPOK", "D1", 10, 2, "OLD", 0));
+    CFpWaypoint a = point("LFPO", "airp");
+    CFpWaypoint b = point("B", "uswp", 0, 0, lat, lon);
+    SqlMgr sql;
+    ModalDialogHelper dialogs;
+    QCOMPARE(writeProcedure(sql, route.db(), "D1", "LFPOK", ProcedureKind::Sid, {&a, &b}), written);
+    QCOMPARE(dialogs.seenCount(), 0);
+    const QStringList rows = sidStarRows(route.db());
+    if (written) {
+        QCOMPARE(rows.size(), 2);
+    } else {
+        QCOMPARE(rows, QStringList{"0|D110LFPOKOLD|LFPOK|D1|10|2|OLD|0|0|175500|8000"});
+    }
 }
 
 // Another program reading the ROUTE database holds its lock past the busy
@@ -332,8 +372,11 @@ void TestSidStar::mapScript_data()
                                << "addPointToSS(new google.maps.LatLng(0.00000,180.00000),\"E\")";
     QTest::newRow("minus half turn") << QVariant(0.0) << QVariant(-648000.0) << "W"
                                      << "addPointToSS(new google.maps.LatLng(0.00000,180.00000),\"W\")";
-    QTest::newRow("past a turn") << QVariant(-3600.0) << QVariant(1300000.0) << "P"
-                                 << "addPointToSS(new google.maps.LatLng(-1.00000,1.11111),\"P\")";
+    QTest::newRow("full turn") << QVariant(-3600.0) << QVariant(1296000.0) << "P"
+                               << "addPointToSS(new google.maps.LatLng(-1.00000,0.00000),\"P\")";
+    // Beyond the full turn or a pole: no place, left out.
+    QTest::newRow("past a turn") << QVariant(-3600.0) << QVariant(1300000.0) << "P" << "";
+    QTest::newRow("past the south pole") << QVariant(-324000.5) << QVariant(0.0) << "P" << "";
     QTest::newRow("quoted name") << QVariant(0.0) << QVariant(0.0) << "A\"B\\C"
                                  << "addPointToSS(new google.maps.LatLng(0.00000,0.00000),\"A\\\"B\\\\C\")";
     QTest::newRow("no number") << QVariant("inf") << QVariant(0.0) << "X" << "";
@@ -423,7 +466,7 @@ void TestSidStar::itemClickShowsProcedure()
     QVERIFY(w.ready());
     QSqlDatabase route = w.db(FixtureDb::ROUTE);
     QVERIFY(addRow(route, "LFPOK", "OKRI1A", 10, 2, "LFPO", 0, 175500.0, 1290600.0));
-    QVERIFY(addRow(route, "LFPOK", "OKRI1A", 20, 2, "OK\"RI", 4096, 176000.0, 1300000.0));
+    QVERIFY(addRow(route, "LFPOK", "OKRI1A", 20, 2, "OK\"RI", 4096, 176000.0, 4000.0));
     QVERIFY(addRow(route, "LFPOK", "MOBR1B", 10, 1, "MOBRA", 4096, 0.0, 648000.0));
     QVERIFY(addRow(route, "LFPOK", "MOBR1B", 20, 1, "LFPO", 0, 175500.0, 1290600.0));
     // A procedure named like an airport key.
@@ -510,17 +553,18 @@ void TestSidStar::createStar()
     w.window->sAddAptToFp(QStringLiteral("LFMLK"));
     QCOMPARE(w.planIdents(), QStringList({"WP001", "MTL", "LFML"}));
 
-    w.dialogs.answerInputText(QStringLiteral("  "), QStringLiteral("Nom du STAR"));
+    // The name is used as typed, blanks inside and at the ends included.
+    w.dialogs.answerInputText(QStringLiteral(" A 1"), QStringLiteral("Nom du STAR"));
     w.dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("a été enregistré"));
     w.child<QPushButton>("btnCreateSTAR")->click();
     QCOMPARE(dialogTexts(w.dialogs),
-             QStringList({"Nouveau STAR|Nom du STAR", "Enregistrement STAR|Le STAR    a été enregistré"}));
+             QStringList({"Nouveau STAR|Nom du STAR", "Enregistrement STAR|Le STAR  A 1 a été enregistré"}));
     // In plan order, not reversed; the arrival last with type 0.
     QCOMPARE(sidStarRows(route),
-             QStringList({"0|  10|LFMLK|  |10|1|WP001|4096|0|158400|18000",
-                          "0|  20|LFMLK|  |20|1|MTL|4096|0|157000|18500",
-                          "0|  30|LFMLK|  |30|1|LFML|0|69|156600|18000"}));
-    QCOMPARE(treeText(w.starTree()), QStringList{"  : WP001 MTL LFML"});
+             QStringList({"0| A 110|LFMLK| A 1|10|1|WP001|4096|0|158400|18000",
+                          "0| A 120|LFMLK| A 1|20|1|MTL|4096|0|157000|18500",
+                          "0| A 130|LFMLK| A 1|30|1|LFML|0|69|156600|18000"}));
+    QCOMPARE(treeText(w.starTree()), QStringList{" A 1: WP001 MTL LFML"});
     QCOMPARE(w.child<QDockWidget>("dockWStar")->windowTitle(), QStringLiteral("STAR : LFML"));
 
     // As a SID it is refused: its first point is no airport.
@@ -556,6 +600,17 @@ void TestSidStar::creationGuards()
     QCOMPARE(w.dialogs.seenCount(), 2);
     QCOMPARE(w.dialogs.seen().at(1).title, QStringLiteral("Nouveau STAR"));
     QCOMPARE(sidStarRows(route), QStringList());
+    // A name blank once trimmed, as the empty one: such a procedure could be
+    // deleted only without a deletion record.
+    const QStringList blankNames{QStringLiteral("  "), QStringLiteral("\t "), QString(QChar(0x00a0))};
+    for (const QString &blank : blankNames) {
+        w.dialogs.answerInputText(blank, QStringLiteral("Nom du SID"));
+        sid->click();
+        w.dialogs.answerInputText(blank, QStringLiteral("Nom du STAR"));
+        star->click();
+    }
+    QCOMPARE(w.dialogs.seenCount(), 2 + 2 * blankNames.size());
+    QCOMPARE(sidStarRows(route), QStringList());
 
     // One airport point makes one row.
     w.dialogs.answerInputText(QStringLiteral("ONE"), QStringLiteral("Nom du STAR"));
@@ -579,8 +634,11 @@ void TestSidStar::creationWithoutRouteDatabase()
     w.dialogs.answerInputText(QStringLiteral("D1"), QStringLiteral("Nom du SID"));
     w.dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("SQL Error"));
     w.child<QPushButton>("btnCreateSID")->click();
-    QCOMPARE(w.dialogs.seenCount(), 2);
-    QCOMPARE(w.dialogs.seen().at(1).title, QStringLiteral("SQL Error"));
+    // The start named the missing database; the failed write says so again.
+    QCOMPARE(w.dialogs.seenCount(), 3);
+    QCOMPARE(w.dialogs.seen().at(0).title, QStringLiteral("Base de données absente"));
+    QVERIFY2(w.dialogs.seen().at(0).text.contains("ROUTE : aucun fichier ROUTE*.db"), qPrintable(w.dialogs.seen().at(0).text));
+    QCOMPARE(w.dialogs.seen().at(2).title, QStringLiteral("SQL Error"));
     QVERIFY2(w.dialogs.problems().isEmpty(), qPrintable(w.dialogs.problems().join('\n')));
 }
 

@@ -18,8 +18,19 @@ private slots:
             << "addSitMarker(new google.maps.LatLng(48.72330000,2.37940000),\"Cessna 172\", 270);";
         QTest::newRow("east of the antimeridian") << -1.5 << 190.0 << "" << 93.25
             << "addSitMarker(new google.maps.LatLng(-1.50000000,-170.00000000),\"\", 93.25);";
-        QTest::newRow("west of the antimeridian") << 0.0 << -190.0 << "" << 0.0
-            << "addSitMarker(new google.maps.LatLng(0.00000000,170.00000000),\"\", 0);";
+        QTest::newRow("180 west") << 0.0 << -180.0 << "" << 0.0
+            << "addSitMarker(new google.maps.LatLng(0.00000000,180.00000000),\"\", 0);";
+        // No place, or no heading: no marker, and no nan or inf in the page.
+        QTest::newRow("west of the antimeridian") << 0.0 << -190.0 << "" << 0.0 << "";
+        QTest::newRow("past the full turn") << 0.0 << 360.001 << "" << 0.0 << "";
+        QTest::newRow("north pole") << 90.0 << 0.0 << "" << 0.0
+            << "addSitMarker(new google.maps.LatLng(90.00000000,0.00000000),\"\", 0);";
+        QTest::newRow("past the north pole") << 90.001 << 0.0 << "" << 0.0 << "";
+        QTest::newRow("past the south pole") << -90.001 << 0.0 << "" << 0.0 << "";
+        QTest::newRow("nan latitude") << qQNaN() << 0.0 << "" << 0.0 << "";
+        QTest::newRow("inf longitude") << 0.0 << qInf() << "" << 0.0 << "";
+        QTest::newRow("nan heading") << 1.0 << 2.0 << "" << qQNaN() << "";
+        QTest::newRow("-inf heading") << 1.0 << 2.0 << "" << -qInf() << "";
         QTest::newRow("180 stays") << 0.0 << 180.0 << "" << 1.0 / 3
             << "addSitMarker(new google.maps.LatLng(0.00000000,180.00000000),\"\", 0.333333);";
         QTest::newRow("360 is 0") << 0.0 << 360.0 << "" << 359.0

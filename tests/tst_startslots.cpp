@@ -1,4 +1,8 @@
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
@@ -124,8 +128,9 @@ private slots:
         QCOMPARE(dialogs.seenCount(), 2);
         QCOMPARE(dialogs.seen().at(0).text, QStringLiteral("Voulez vous définir LFPO comme départ dans Arvandel ?"));
         QCOMPARE(dialogs.seen().at(1).title, QStringLiteral("Enregistrement position initiale"));
-        QCOMPARE(dialogs.seen().at(1).text,
-                 QStringLiteral("Le fichier %1 n'a pas pu être enregistré.").arg(plan->simulatorIniPath()));
+        // The box gives the system's reason.
+        QCOMPARE(dialogs.seen().at(1).text, QStringLiteral("Le fichier %1 n'a pas pu être enregistré.\nwrite error: %2")
+                                                .arg(plan->simulatorIniPath(), QString::fromLocal8Bit(std::strerror(EFBIG))));
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QCOMPARE(ini.readAll(), before);
         QCOMPARE(QDir(tree.systemDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"Arvandel.ini"});

@@ -5,6 +5,7 @@
 #include "cflightplan.h"
 #include "cfpwaypoint.h"
 #include "cnavglobalvar.h"
+#include "cpodmgr.h"
 #include "csharedblock.h"
 #include "fixturedb.h"
 #include "mainwindow.h"
@@ -78,6 +79,7 @@ private slots:
     void centreOnAResult();
     void airwaysThroughAPoint();
     void chosenAircraftFillsThePlan();
+    void aircraftEntryReadInPartIsNamed();
     void liveTrace();
     void traceWithoutBlock();
     void traceBeforeThePageLoads();
@@ -131,6 +133,9 @@ void TestWindowSearch::init()
     nav["ukey"] = "PGSFR";
     nav["iden"] = "PGS";
     nav["name"] = "PONTOISE";
+    // A place of its own: the plan takes only points whose position names one.
+    nav["nlat"] = 176400.0;
+    nav["nlon"] = 7400.0;
     QVERIFY(FixtureDb::insertRow(gen.db(), "NAV", nav));
     QVariantMap way = FixtureDb::distinctRow("WPT", seed++);
     way["ukey"] = "W1";
@@ -244,6 +249,8 @@ void TestWindowSearch::repeatedSearchesKeepMemoryFlat()
         for (int i = 0; i < 3000; ++i) {
             QVariantMap row = FixtureDb::distinctRow("WPT", 100 + i);
             row["ukey"] = row["iden"] = QStringLiteral("MANY%1").arg(i);
+            row["wlat"] = 170000.0 + i;
+            row["wlon"] = 8000.0;
             QVERIFY(FixtureDb::insertRow(wpt.db(), "WPT", row));
         }
         QVERIFY(wpt.db().commit());
@@ -327,6 +334,23 @@ void TestWindowSearch::airwaysThroughAPoint()
     QCOMPARE(dialogs.seen().at(1).text, QString("Le point LFPO n'appartient à aucune voie aérienne"));
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
     QVERIFY(pageCalls().isEmpty());
+}
+
+// An aircraft entry larger than the list needs is read in part, and the debug
+// pane names it; the aircraft is still listed.
+void TestWindowSearch::aircraftEntryReadInPartIsNamed()
+{
+    const QString path = m_fixture->tree().aircraftDir() + "/Zulu/zulu.pod";
+    const QByteArray svh = "<acid>\nF-ZULU\n" + QByteArray(CPodMgr::maxEntryBytes, '\n');
+    QVERIFY(PodWriter::write(path, {{"ZULU.NFO", "<make>\nZulu\n"}, {"ZULU.SVH", svh}}));
+    QVERIFY(openWindow());
+    const QString pane = child<QTextEdit>(*m_window, "debugText")->toPlainText();
+    const QString told = QStringLiteral("L'entrée ZULU.SVH de l'archive %1 fait %2 octets")
+                             .arg(QDir::toNativeSeparators(path))
+                             .arg(svh.size());
+    QVERIFY2(pane.contains(told), qPrintable(pane));
+    QCOMPARE(pane.count(QStringLiteral("L'entrée ")), 1);
+    QVERIFY(child<QComboBox>(*m_window, "cbAircraftType")->findText("Zulu") >= 0);
 }
 
 void TestWindowSearch::chosenAircraftFillsThePlan()

@@ -214,6 +214,10 @@ could not be saved in %2</translation>
         <source>La position n&apos;est pas valable : la latitude doit être comprise entre -90° et 90°, la longitude entre -180° et 180°.</source>
         <translation>The position is not valid: the latitude must lie between -90° and 90°, the longitude between -180° and 180°.</translation>
     </message>
+    <message>
+        <source>Le champ %1 ne peut pas commencer ni finir par un blanc.</source>
+        <translation>The field %1 cannot begin or end with a blank.</translation>
+    </message>
 </context>
 <context>
     <name>CDialogWpt</name>
@@ -372,6 +376,21 @@ could not be saved in %2</translation>
 Voulez vous continuer ?</source>
         <translation>The waypoint %1 already exists.
 Do you want to go on?</translation>
+    </message>
+    <message>
+        <source>Le champ %1 ne peut pas commencer ni finir par un blanc.</source>
+        <translation>The field %1 cannot begin or end with a blank.</translation>
+    </message>
+</context>
+<context>
+    <name>CGlobalVar</name>
+    <message>
+        <source>%1 : aucun fichier %1*.db dans %2</source>
+        <translation>%1: no %1*.db file in %2</translation>
+    </message>
+    <message>
+        <source>%1 : %2 n&apos;est pas un fichier</source>
+        <translation>%1: %2 is not a file</translation>
     </message>
 </context>
 <context>
@@ -545,8 +564,8 @@ The import was stopped.</translation>
  %1</translation>
     </message>
     <message>
-        <source>Le fichier n&apos;est pas en UTF-8 : il a été lu en Windows-1252.</source>
-        <translation>The file is not UTF-8: it was read as Windows-1252.</translation>
+        <source>Des lignes du fichier ne sont pas en UTF-8 : elles ont été lues en Windows-1252.</source>
+        <translation>Some lines of the file are not UTF-8: they were read as Windows-1252.</translation>
     </message>
     <message>
         <source>Ces enregistrements contiennent &quot;;&quot; ou un retour à la ligne : rien n&apos;a été exporté dans %1.
@@ -555,8 +574,20 @@ The import was stopped.</translation>
 %2</translation>
     </message>
     <message>
-        <source>Import arrêté à la ligne %1 : les lignes suivantes n&apos;ont pas été appliquées.</source>
-        <translation>Import stopped at line %1: the following lines were not applied.</translation>
+        <source>table %1 : %2</source>
+        <translation>table %1: %2</translation>
+    </message>
+    <message>
+        <source>La base de données n&apos;a pas pu être lue en entier (%2) : rien n&apos;a été exporté dans %1, l&apos;ancien fichier est conservé.</source>
+        <translation>The database could not be read whole (%2): nothing was exported to %1, the old file is kept.</translation>
+    </message>
+    <message>
+        <source>La table %1 n&apos;a pas pu être lue (%2) : rien n&apos;a été exporté.</source>
+        <translation>Table %1 could not be read (%2): nothing was exported.</translation>
+    </message>
+    <message>
+        <source>Import arrêté à la ligne %1 pour la base de données %2 : ses %3 enregistrement(s) suivant(s) n&apos;ont pas été appliqué(s).</source>
+        <translation>Import stopped at line %1 for database %2: its %3 following record(s) were not applied.</translation>
     </message>
 </context>
 <context>
@@ -1103,12 +1134,6 @@ p, li { white-space: pre-wrap; }
         <translation>Deleting/exporting a navaid</translation>
     </message>
     <message>
-        <source>La clé &quot;%1&quot; ne peut pas être exportée (vide, ou contenant &quot;;&quot; ou un retour à la ligne).
-Rien n&apos;a été effacé.</source>
-        <translation>The key &quot;%1&quot; cannot be exported (empty, or holding &quot;;&quot; or a line break).
-Nothing was deleted.</translation>
-    </message>
-    <message>
         <source>Le navaid %1 a été effacé</source>
         <translation>The navaid %1 was deleted</translation>
     </message>
@@ -1215,8 +1240,8 @@ Assurez vous de l&apos;avoir démarré.</source>
 Make sure it is running.</translation>
     </message>
     <message>
-        <source>Le plan de vol n&apos;est pas en UTF-8 : il a été lu en Windows-1252.</source>
-        <translation>The flight plan is not UTF-8: it was read as Windows-1252.</translation>
+        <source>Des lignes du plan de vol ne sont pas en UTF-8 : elles ont été lues en Windows-1252.</source>
+        <translation>Some lines of the flight plan are not UTF-8: they were read as Windows-1252.</translation>
     </message>
     <message>
         <source>Chargement plan de vol</source>
@@ -1245,6 +1270,34 @@ Make sure it is running.</translation>
     <message>
         <source>Trace : bloc de navigation d&apos;Arvandel perdu, nouvel essai chaque seconde.</source>
         <translation>Trace: Arvandel&apos;s navigation block is lost, trying again every second.</translation>
+    </message>
+    <message>
+        <source>Base de données absente</source>
+        <translation>Database missing</translation>
+    </message>
+    <message>
+        <source>Ces bases de données n&apos;ont pas été trouvées ; ce qui s&apos;en sert restera vide :
+%1</source>
+        <translation>These databases were not found; what uses them will stay empty:
+%1</translation>
+    </message>
+    <message>
+        <source>Position non valable, point(s) non ajouté(s) au plan de vol : %1</source>
+        <translation>Position not valid, point(s) not added to the flight plan: %1</translation>
+    </message>
+    <message>
+        <source>L&apos;entrée %1 de l&apos;archive %2 fait %3 octets : seul son début (%4 octets au plus) a été lu.</source>
+        <translation>The entry %1 of the archive %2 holds %3 bytes: only its beginning (%4 bytes at most) was read.</translation>
+    </message>
+    <message>
+        <source>La clé &quot;%1&quot; ne peut pas être exportée (vide, commençant ou finissant par un blanc, ou contenant &quot;;&quot; ou un retour à la ligne).
+Rien n&apos;a été effacé.</source>
+        <translation>The key &quot;%1&quot; cannot be exported (empty, beginning or ending with a blank, or holding &quot;;&quot; or a line break).
+Nothing was deleted.</translation>
+    </message>
+    <message>
+        <source>Le SIDSTAR &quot;%1&quot; a été effacé. Son nom est vide ou blanc : aucun enregistrement pour export n&apos;a été écrit.</source>
+        <translation>The SIDSTAR &quot;%1&quot; was deleted. Its name is empty or blank: no export record was written.</translation>
     </message>
 </context>
 <context>
@@ -1313,6 +1366,30 @@ The program will stop.</translation>
 Il est ignoré.</source>
         <translation>The file %1 is not a readable SQLite database (%2).
 It is ignored.</translation>
+    </message>
+    <message>
+        <source>%1 octets, moins que les %2 de l&apos;en-tête d&apos;une base SQLite</source>
+        <translation>%1 bytes, less than the %2 of an SQLite database header</translation>
+    </message>
+    <message>
+        <source>l&apos;en-tête d&apos;une base SQLite manque</source>
+        <translation>the SQLite database header is missing</translation>
+    </message>
+    <message>
+        <source>Base de données occupée</source>
+        <translation>Database in use</translation>
+    </message>
+    <message>
+        <source>La base de données %1 est utilisée par un autre programme.
+Elle sera lue dès qu&apos;il l&apos;aura libérée.</source>
+        <translation>The database %1 is in use by another program.
+It will be read as soon as that program releases it.</translation>
+    </message>
+    <message>
+        <source>La base de données %1 n&apos;a pas pu être lue en entier (%2).
+Les données qui suivent l&apos;erreur manquent à la carte et aux recherches.</source>
+        <translation>The database %1 could not be read whole (%2).
+The data after the error are missing from the map and the searches.</translation>
     </message>
 </context>
 </TS>

@@ -39,7 +39,7 @@ QStringList findPodArchives(const QString &aircraftDir)
     return paths;
 }
 
-bool readAircraftArchive(const QString &path, AircraftRecord *record)
+bool readAircraftArchive(const QString &path, AircraftRecord *record, QList<CutPodEntry> *cut)
 {
     *record = AircraftRecord();
     CPodMgr pod(path);
@@ -52,17 +52,22 @@ bool readAircraftArchive(const QString &path, AircraftRecord *record)
     // Without an SVH entry the values stay 0: the NFO text must not be read as SVH.
     if (pod.extractText("SVH"))
         record->readSVH(&pod);
+    if (cut) {
+        for (const PodEntry *entry : pod.entries())
+            if (pod.cutEntries().contains(entry->name))
+                *cut << CutPodEntry{path, entry->name, entry->size};
+    }
     return true;
 }
 
-QList<AircraftRecord> loadAircraftRecords(const QString &simulatorDir)
+QList<AircraftRecord> loadAircraftRecords(const QString &simulatorDir, QList<CutPodEntry> *cut)
 {
     const QStringList paths = findPodArchives(QString("%1/Aircraft").arg(simulatorDir));
     qDebug() << paths;
     QList<AircraftRecord> records;
     for (const QString &path : paths) {
         AircraftRecord record;
-        if (readAircraftArchive(path, &record))
+        if (readAircraftArchive(path, &record, cut))
             records.append(record);
     }
     return records;

@@ -142,10 +142,20 @@ bool CPodMgr::extract(const QString &pattern, Match match)
             qWarning() << "POD entry unreachable:" << fileName() << entry->name;
             continue;
         }
-        const QByteArray data = read(entry->size);
-        if (data.size() != entry->size) {
+        const bool cut = entry->size > maxEntryBytes;
+        const qint32 wanted = cut ? maxEntryBytes : entry->size;
+        QByteArray data = read(wanted);
+        if (data.size() != wanted) {
             qWarning() << "POD entry cut short:" << fileName() << entry->name;
             continue;
+        }
+        if (cut) {
+            // A value line cut in two would be read as a shorter value.
+            data.truncate(data.lastIndexOf('\n') + 1);
+            qWarning() << "POD entry read in part:" << fileName() << entry->name << entry->size << "bytes, the first"
+                       << data.size() << "read";
+            if (!m_cutEntries.contains(entry->name))
+                m_cutEntries << entry->name;
         }
         m_text = entryText(data);
         found = true;

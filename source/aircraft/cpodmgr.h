@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // One entry of a POD archive's index.
 struct PodEntry
@@ -22,6 +23,11 @@ struct PodEntry
 class CPodMgr : public QFile
 {
 public:
+    // The aircraft list takes a few short values from NFO and SVH texts of some
+    // kilobytes: of a larger entry only this many bytes are read, cut back to
+    // the last whole line.
+    static constexpr qint32 maxEntryBytes = 1 << 20;
+
     explicit CPodMgr(const QString &fileName);
     ~CPodMgr() override;
 
@@ -34,6 +40,8 @@ public:
     // True when the file was opened and its header, index and names were accepted.
     bool isValid() const { return m_valid; }
     const QList<PodEntry *> &entries() const { return m_entries; }
+    // Names of the entries extracted so far that were read only in part (maxEntryBytes).
+    const QStringList &cutEntries() const { return m_cutEntries; }
     QString text() const { return m_text; }
     QString magic() const { return m_magic; }
     QString comment() const { return m_comment; }
@@ -62,6 +70,7 @@ private:
     qint32 m_header272 = 0;
     QList<PodEntry *> m_entries;
     QString m_text;
+    QStringList m_cutEntries;
     bool m_valid = false;
 };
 

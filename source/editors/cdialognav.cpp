@@ -58,8 +58,8 @@ CDialogNav::CDialogNav(QSqlQuery query, QWidget *parent)
     setData(query);
     connect(ui->buttonGroup, &QButtonGroup::idClicked, this, &CDialogNav::updateButton);
     // A radio button clicked again counts as the user's choice of its code.
-    for (QRadioButton *button : {ui->rbHigh, ui->rbLow, ui->rbBoth, ui->rbTerm, ui->rbRnav})
-        connect(button, &QAbstractButton::clicked, this, [this] { m_opened.touch(NavColumn::nuse); });
+    for (const RadioCode &usage : usageCodes())
+        connect(usage.button, &QAbstractButton::clicked, this, [this] { m_opened.touch(NavColumn::nuse); });
     m_ready = true;
 }
 
@@ -102,26 +102,8 @@ void CDialogNav::setData(QSqlQuery qry)
     ui->cbCtry->setCurrentIndex(
         ui->cbCtry->findText(qry.value(7).toString(), Qt::MatchExactly | Qt::MatchCaseSensitive));
 
-    const int ntyp = qry.value(9).toInt();
-    if (ntyp == 1)
-        ui->rbVOR->setChecked(true);
-    else if (ntyp == tacanCode || ntyp == tacanLegacyCode)
-        ui->rbTACAN->setChecked(true);
-    else if (ntyp == 8)
-        ui->rbNDB->setChecked(true);
-    else if (ntyp == 17)
-        ui->rbVORDME->setChecked(true);
-    else if (ntyp == 24)
-        ui->rbNDBDME->setChecked(true);
-
-    switch (qry.value(11).toInt()) {
-    case 1: ui->rbHigh->setChecked(true); break;
-    case 2: ui->rbLow->setChecked(true); break;
-    case 3: ui->rbBoth->setChecked(true); break;
-    case 4: ui->rbTerm->setChecked(true); break;
-    case 5: ui->rbRnav->setChecked(true); break;
-    default: break;
-    }
+    checkButtonOfCode(typeCodes(), qry.value(9).toInt());
+    checkButtonOfCode(usageCodes(), qry.value(11).toInt());
 
     ui->sbLat->setText(QString::number(qry.value(12).toDouble(), 'f', 2));
     ui->sbLon->setText(QString::number(qry.value(13).toDouble(), 'f', 2));
@@ -138,49 +120,37 @@ void CDialogNav::setData(QSqlQuery qry)
     m_opened.setShown(shownValues());
 }
 
+RadioCodes CDialogNav::typeCodes() const
+{
+    // Rows of the legacy TACAN code open as TACAN; a TACAN is written with the first.
+    return {{ui->rbVOR, 1},     {ui->rbTACAN, tacanCode}, {ui->rbTACAN, tacanLegacyCode},
+            {ui->rbNDB, 8},     {ui->rbVORDME, 17},       {ui->rbNDBDME, 24}};
+}
+
+RadioCodes CDialogNav::keyTypeDigits() const
+{
+    // The key's type digit is not the stored type code.
+    return {{ui->rbVOR, 1}, {ui->rbTACAN, 2}, {ui->rbNDB, 5}, {ui->rbVORDME, 4}, {ui->rbNDBDME, 7}};
+}
+
+RadioCodes CDialogNav::usageCodes() const
+{
+    return {{ui->rbHigh, 1}, {ui->rbLow, 2}, {ui->rbBoth, 3}, {ui->rbTerm, 4}, {ui->rbRnav, 5}};
+}
+
 int CDialogNav::navKeyType()
 {
-    if (ui->rbVOR->isChecked())
-        return 1;
-    if (ui->rbTACAN->isChecked())
-        return 2;
-    if (ui->rbNDB->isChecked())
-        return 5;
-    if (ui->rbVORDME->isChecked())
-        return 4;
-    if (ui->rbNDBDME->isChecked())
-        return 7;
-    return 0;
+    return checkedCode(keyTypeDigits(), 0);
 }
 
 int CDialogNav::typeCode() const
 {
-    if (ui->rbVOR->isChecked())
-        return 1;
-    if (ui->rbTACAN->isChecked())
-        return tacanCode;
-    if (ui->rbNDB->isChecked())
-        return 8;
-    if (ui->rbVORDME->isChecked())
-        return 17;
-    if (ui->rbNDBDME->isChecked())
-        return 24;
-    return 0;
+    return checkedCode(typeCodes(), 0);
 }
 
 int CDialogNav::usageCode() const
 {
-    if (ui->rbHigh->isChecked())
-        return 1;
-    if (ui->rbLow->isChecked())
-        return 2;
-    if (ui->rbBoth->isChecked())
-        return 3;
-    if (ui->rbTerm->isChecked())
-        return 4;
-    if (ui->rbRnav->isChecked())
-        return 5;
-    return 0;
+    return checkedCode(usageCodes(), 0);
 }
 
 bool CDialogNav::isNdbType() const
@@ -316,10 +286,12 @@ void CDialogNav::on_pbOK_clicked()
                       {NavColumn::iden, ui->label_31->text()},
                       {NavColumn::name, ui->label_30->text()},
                       {NavColumn::ctry, ui->label_27->text()}};
+    row.keyFields = {{NavColumn::ukey, ui->label->text()}, {NavColumn::iden, ui->label_31->text()}};
     row.dbTitle = tr("Nouveau NAVAID");
     row.dbDoneText = tr("%1 a été modifié/ajouté à la base GEN.db");
     row.dbFailedText = tr("%1 n'a pas été modifié/ajouté à la base GEN.db");
     row.fieldRefusedText = tr("Le champ %1 ne peut pas contenir de \";\" ni de retour à la ligne.");
+    row.blankEndsText = tr("Le champ %1 ne peut pas commencer ni finir par un blanc.");
     row.emptyKeyText = tr("La clé unique est vide.");
     row.positionText = tr("La position n'est pas valable : la latitude doit être comprise entre -90° et 90°, "
                           "la longitude entre -180° et 180°.");

@@ -81,6 +81,10 @@ private slots:
 
 private:
     void prepare();
+    // The codes of the radio buttons: stored type, the key's type digit, stored usage.
+    RadioCodes typeCodes() const;
+    RadioCodes keyTypeDigits() const;
+    RadioCodes usageCodes() const;
     int typeCode() const;
     int usageCode() const;
     bool isNdbType() const;

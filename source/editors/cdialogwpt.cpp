@@ -93,24 +93,8 @@ void CDialogWpt::setData(QSqlQuery qry)
     ui->cbCtry->setCurrentIndex(ui->cbCtry->findText(qry.value(4).toString(), Qt::MatchExactly | Qt::MatchCaseSensitive));
     m_loading = false;
 
-    switch (qry.value(7).toInt()) {
-    case 1: ui->rbUnNamed->setChecked(true); break;
-    case 4: ui->rbNDB->setChecked(true); break;
-    case 6: ui->rbNamed->setChecked(true); break;
-    case 9: ui->rbOffRoute->setChecked(true); break;
-    case 10: ui->rbVFR->setChecked(true); break;
-    case 12: ui->rbRNAV->setChecked(true); break;
-    default: break;
-    }
-    switch (qry.value(8).toInt()) {
-    case 1: ui->rbHigh->setChecked(true); break;
-    case 2: ui->rbLow->setChecked(true); break;
-    case 3: ui->rbBoth->setChecked(true); break;
-    case 4: ui->rbTerm->setChecked(true); break;
-    case 5: ui->rbRnav->setChecked(true); break;
-    case 6: ui->rbVFR_2->setChecked(true); break;
-    default: break;
-    }
+    checkButtonOfCode(typeCodes(), qry.value(7).toInt());
+    checkButtonOfCode(usageCodes(), qry.value(8).toInt());
     ui->sbLat->setText(qry.value(9).toString());
     ui->sbLon->setText(qry.value(10).toString());
 
@@ -153,35 +137,27 @@ bool CDialogWpt::eventFilter(QObject *object, QEvent *event)
     return false;
 }
 
+RadioCodes CDialogWpt::typeCodes() const
+{
+    return {{ui->rbUnNamed, 1}, {ui->rbNDB, 4},  {ui->rbNamed, 6},
+            {ui->rbOffRoute, 9}, {ui->rbVFR, 10}, {ui->rbRNAV, 12}};
+}
+
+RadioCodes CDialogWpt::usageCodes() const
+{
+    // The labels of Terminal and RNAV do not carry their codes.
+    return {{ui->rbHigh, 1}, {ui->rbLow, 2},  {ui->rbBoth, 3},
+            {ui->rbTerm, 4}, {ui->rbRnav, 5}, {ui->rbVFR_2, 6}};
+}
+
 int CDialogWpt::typeCode() const
 {
-    if (ui->rbNDB->isChecked())
-        return 4;
-    if (ui->rbNamed->isChecked())
-        return 6;
-    if (ui->rbOffRoute->isChecked())
-        return 9;
-    if (ui->rbVFR->isChecked())
-        return 10;
-    if (ui->rbRNAV->isChecked())
-        return 12;
-    return 1;
+    return checkedCode(typeCodes(), 1);
 }
 
 int CDialogWpt::usageCode() const
 {
-    if (ui->rbLow->isChecked())
-        return 2;
-    if (ui->rbBoth->isChecked())
-        return 3;
-    // The labels of these two do not carry their codes.
-    if (ui->rbRnav->isChecked())
-        return 5;
-    if (ui->rbTerm->isChecked())
-        return 4;
-    if (ui->rbVFR_2->isChecked())
-        return 6;
-    return 1;
+    return checkedCode(usageCodes(), 1);
 }
 
 QStringList CDialogWpt::shownValues() const
@@ -237,10 +213,12 @@ void CDialogWpt::on_pbOK_clicked()
     row.existsStatement = QStringLiteral("SELECT ukey FROM WPT WHERE ukey = ?");
     row.opened = m_opened.isOpen();
     row.openedKey = m_opened.stored(WptColumn::ukey);
+    row.keyFields = {{WptColumn::ukey, ui->label->text()}, {WptColumn::iden, ui->label_5->text()}};
     row.dbTitle = tr("Nouveau WAYPOINT");
     row.dbDoneText = tr("%1 a été modifié/ajouté à la base WPT.db");
     row.dbFailedText = tr("%1 n'a pas été modifié/ajouté à la base WPT.db");
     row.fieldRefusedText = tr("Le champ %1 ne peut pas contenir de \";\" ni de retour à la ligne.");
+    row.blankEndsText = tr("Le champ %1 ne peut pas commencer ni finir par un blanc.");
     row.emptyKeyText = tr("La clé unique est vide.");
     row.positionText = tr("La position n'est pas valable : la latitude doit être comprise entre -90° et 90°, "
                           "la longitude entre -180° et 180°.");

@@ -69,6 +69,9 @@ private slots:
 
 private:
     void prepare();
+    // The codes of the radio buttons: stored type and usage.
+    RadioCodes typeCodes() const;
+    RadioCodes usageCodes() const;
     int typeCode() const;
     int usageCode() const;
     QStringList shownValues() const;

@@ -1,5 +1,6 @@
 #include "editorcommon.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -8,13 +9,30 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <cmath>
-
 #include "cdialoglatlon.h"
 #include "cnavglobalvar.h"
 #include "exportrecord.h"
 #include "geo.h"
 #include "sqlmgr.h"
+
+int checkedCode(const RadioCodes &codes, int fallback)
+{
+    for (const RadioCode &entry : codes) {
+        if (entry.button->isChecked())
+            return entry.code;
+    }
+    return fallback;
+}
+
+void checkButtonOfCode(const RadioCodes &codes, int code)
+{
+    for (const RadioCode &entry : codes) {
+        if (entry.code == code) {
+            entry.button->setChecked(true);
+            return;
+        }
+    }
+}
 
 QString editorNumber(double value)
 {
@@ -54,22 +72,26 @@ bool editorPositionValid(const QString &latArcsec, const QString &lonArcsec)
     bool lonIsNumber = false;
     const double lat = latArcsec.toDouble(&latIsNumber);
     const double lon = lonArcsec.toDouble(&lonIsNumber);
-    return latIsNumber && lonIsNumber && std::isfinite(lat) && std::isfinite(lon)
-        && std::fabs(lat) <= kArcsecPerHalfTurn / 2 && lon >= -kArcsecPerHalfTurn && lon <= kArcsecPerTurn;
+    return latIsNumber && lonIsNumber && isPlacePositionArcsec(lat, lon);
 }
 
-bool writeAdditionRecord(const QString &name, const QString &recordPrefix, const QStringList &values)
+bool writeAdditionRecord(const QString &name, const QString &recordPrefix, const QStringList &values,
+                         QString *error)
 {
-    if (!recordFieldsWritable(values))
+    if (!recordFieldsWritable(values)) {
+        if (error)
+            *error = QStringLiteral("a value holds \";\" or a line break");
         return false;
-    return writeExportRecord(name, recordPrefix + values.join(QLatin1Char(';')));
+    }
+    return writeExportRecord(name, recordPrefix + values.join(QLatin1Char(';')), nullptr, error);
 }
 
 void OpenedRow::read(const QSqlQuery &q, int columns)
 {
     m_stored.clear();
+    // A NULL cell stays a null text, which binds as NULL again.
     for (int i = 0; i < columns; ++i)
-        m_stored << editorText(q.value(i).toString());
+        m_stored << (q.value(i).isNull() ? QString() : editorText(q.value(i).toString()));
 }
 
 QStringList OpenedRow::merge(const QStringList &edited, const QStringList &shownNow) const
@@ -117,6 +139,13 @@ bool saveEditedRow(QWidget *parent, const EditedRow &row)
     const QString key = row.values.value(row.keyColumn);
     if (key.trimmed().isEmpty())
         return refuse(parent, row.dbTitle, row.emptyKeyText);
+    // A marker title and a deletion record carry such a key whole, but a
+    // trimmed reading of it would name another row.
+    for (const auto &field : row.keyFields) {
+        const QString value = row.values.value(field.first);
+        if (value != value.trimmed())
+            return refuse(parent, row.dbTitle, row.blankEndsText.arg(field.second));
+    }
     if (!editorPositionValid(row.values.value(row.latColumn), row.values.value(row.lonColumn)))
         return refuse(parent, row.dbTitle, row.positionText);
     if (row.saveCsv && !recordFieldsWritable(row.values))
@@ -148,11 +177,13 @@ bool saveEditedRow(QWidget *parent, const EditedRow &row)
 
     if (row.saveCsv) {
         const QString path = exportRecordPath(row.name);
-        if (writeAdditionRecord(row.name, row.recordPrefix, row.values)) {
+        QString error;
+        if (writeAdditionRecord(row.name, row.recordPrefix, row.values, &error)) {
             QMessageBox::information(parent, row.exportTitle, row.exportedText.arg(row.name, path),
                                      QMessageBox::Ok);
         } else {
-            QMessageBox::warning(parent, row.exportTitle, row.exportFailedText.arg(row.name, path),
+            QMessageBox::warning(parent, row.exportTitle,
+                                 row.exportFailedText.arg(row.name, path) + QLatin1Char('\n') + error,
                                  QMessageBox::Ok);
         }
     }

@@ -6,13 +6,28 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
+class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 class QSqlQuery;
 class QWidget;
 
 // What the navaid and waypoint editors share.
+
+// A radio button of an editor and the code it stands for in its column.
+struct RadioCode
+{
+    QAbstractButton *button;
+    int code;
+};
+using RadioCodes = QVector<RadioCode>;
+
+// The code of the first checked button of codes; fallback when none is checked.
+int checkedCode(const RadioCodes &codes, int fallback);
+// Checks the first button of code; leaves the buttons alone when none stands for it.
+void checkButtonOfCode(const RadioCodes &codes, int code);
 
 // Qt's 'g' notation with six digits, as the numeric columns are written.
 QString editorNumber(double value);
@@ -32,8 +47,9 @@ bool editorPositionValid(const QString &latArcsec, const QString &lonArcsec);
 
 // Writes recordPrefix and the values joined by ";" into the export file
 // named after name; false when a value cannot stand in a record or the file
-// could not be written.
-bool writeAdditionRecord(const QString &name, const QString &recordPrefix, const QStringList &values);
+// could not be written (*error then says why).
+bool writeAdditionRecord(const QString &name, const QString &recordPrefix, const QStringList &values,
+                         QString *error = nullptr);
 
 // The row an editor opened. The form shows some columns rounded (positions
 // with 2 decimals, the frequency with 3) and the editor keeps others as
@@ -43,7 +59,7 @@ class OpenedRow
 {
 public:
     // Every column of the row q stands on, as text (numbers in their shortest
-    // form that reads back to the same value).
+    // form that reads back to the same value); a NULL cell as a null text.
     void read(const QSqlQuery &q, int columns);
     // What the form shows for each column once it has been filled.
     void setShown(const QStringList &shown) { m_shown = shown; }
@@ -82,6 +98,9 @@ struct EditedRow
     int lonColumn = 0;
     // Columns the user types, each with the label that names it.
     QList<QPair<int, QString>> textFields;
+    // The key and identifier columns among them, compared as stored wherever
+    // they are looked up.
+    QList<QPair<int, QString>> keyFields;
     // When set (a SELECT of the rows under the bound key): a key other than
     // the opened row's that names a row already is asked about with
     // existsText (%1 the key) before that row is replaced.
@@ -93,6 +112,7 @@ struct EditedRow
     QString dbDoneText;
     QString dbFailedText;
     QString fieldRefusedText; // %1 the field's label
+    QString blankEndsText;    // %1 the field's label
     QString emptyKeyText;
     QString positionText;
     QString existsText;
@@ -103,8 +123,9 @@ struct EditedRow
 };
 
 // Checks the row first and refuses (a warning, false) values that must not
-// be written: ";" or a line break in a typed field, an empty key, a position
-// off the globe, or, for an export, in any value. A new key that names
+// be written: ";" or a line break in a typed field, an empty key, a key or
+// identifier with a blank at either end, a position off the globe, or, for
+// an export, ";" or a line break in any value. A new key that names
 // another row is asked about. Then replaces the row when asked: a failed
 // write shows the SQL error, says the change was not saved and returns
 // false, with nothing else written. Last, reports the write, writes the

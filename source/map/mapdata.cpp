@@ -62,8 +62,10 @@ MarkerScript airportMarkersScript(CGlobalVar &config, const LayerStates &layers)
 {
     QSqlQuery q(QSqlDatabase::database(config.dbGEN));
     config.sqlMgr->selectAll(q, QStringLiteral("APT"));
-    if (!q.next())
+    if (!q.next()) {
+        config.sqlMgr->reportReadError(q);
         return MarkerScript();
+    }
 
     QStringList commands;
     do {
@@ -80,6 +82,8 @@ MarkerScript airportMarkersScript(CGlobalVar &config, const LayerStates &layers)
         commands << QStringLiteral("addAPTMarker(") + latLng(lat, lon) + QLatin1Char(',') + jsString(iden)
                         + QStringLiteral(",1,") + jsString(info) + QLatin1Char(')');
     } while (q.next());
+    // A damaged page ends the rows early: the markers after it are missing.
+    config.sqlMgr->reportReadError(q);
 
     const int count = commands.size();
     commands << QStringLiteral("pushAPT();");
@@ -93,8 +97,10 @@ MarkerScript navaidMarkersScript(CGlobalVar &config, const LayerStates &layers)
 {
     QSqlQuery q(QSqlDatabase::database(config.dbGEN));
     config.sqlMgr->selectAll(q, QStringLiteral("NAV"));
-    if (!q.next())
+    if (!q.next()) {
+        config.sqlMgr->reportReadError(q);
         return MarkerScript();
+    }
 
     QStringList commands;
     do {
@@ -118,6 +124,8 @@ MarkerScript navaidMarkersScript(CGlobalVar &config, const LayerStates &layers)
                         + QLatin1Char(',') + QString::number(ndb ? q.value(col::Nav::nuse).toInt() : type)
                         + QLatin1Char(',') + jsString(info) + QLatin1Char(')');
     } while (q.next());
+    // A damaged page ends the rows early: the markers after it are missing.
+    config.sqlMgr->reportReadError(q);
 
     const int count = commands.size();
     commands << QStringLiteral("addNavMgr();");
@@ -129,8 +137,10 @@ MarkerScript waypointMarkersScript(CGlobalVar &config, const LayerStates &layers
 {
     QSqlQuery q(QSqlDatabase::database(config.dbWPT));
     q.exec(QStringLiteral("SELECT * FROM WPT WHERE wloc = 78;"));
-    if (!q.next())
+    if (!q.next()) {
+        config.sqlMgr->reportReadError(q);
         return MarkerScript();
+    }
 
     QStringList commands;
     do {
@@ -150,6 +160,8 @@ MarkerScript waypointMarkersScript(CGlobalVar &config, const LayerStates &layers
                              + use;
         commands << head + QLatin1Char(',') + jsString(info) + QLatin1Char(')');
     } while (q.next());
+    // A damaged page ends the rows early: the markers after it are missing.
+    config.sqlMgr->reportReadError(q);
 
     const int count = commands.size();
     commands << QStringLiteral("addWptMgr();");
@@ -162,10 +174,13 @@ MarkerScript airwaysScript(CGlobalVar &config, const QString &country, const Lay
     QSqlQuery q(QSqlDatabase::database(config.dbROUTE));
     if (!q.exec(QStringLiteral("SELECT * FROM ATSROUTE ORDER BY aaid, seqn;"))) {
         qDebug() << Q_FUNC_INFO << "no airways:" << q.lastError().text();
+        config.sqlMgr->reportReadError(q);
         return MarkerScript();
     }
-    if (!q.next())
+    if (!q.next()) {
+        config.sqlMgr->reportReadError(q);
         return MarkerScript();
+    }
 
     QStringList commands;
     int points = 0;
@@ -207,6 +222,8 @@ MarkerScript airwaysScript(CGlobalVar &config, const QString &country, const Lay
         ++points;
         lineEnd = to;
     } while (q.next());
+    // A damaged page ends the rows early: the markers after it are missing.
+    config.sqlMgr->reportReadError(q);
 
     appendLayers(commands, layers, {MapLayer::AtsLow, MapLayer::AtsHigh, MapLayer::AtsBoth});
     return finish(commands, points);

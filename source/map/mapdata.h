@@ -34,7 +34,7 @@ extern const QString kMapCountry;
 
 // Builders of the marker scripts sent once the map page has loaded. Each reads
 // its table on the connection named in config (dbGEN, dbWPT, dbROUTE), keeps
-// the rows of kMapCountry (or the given country) whose position is finite, and
+// the rows of kMapCountry (or the given country) whose position names a place, and
 // ends with the kind's closing call and the commands of its layers as the tool
 // bar stands. The airport and navaid selects report their own failure through
 // config's SqlMgr; the waypoint and airway statements fail silently.

@@ -1,6 +1,5 @@
 #include "scripttext.h"
 
-#include <cmath>
 
 #include "geo.h"
 
@@ -67,5 +66,5 @@ QString jsNumber(double value)
 
 bool isSendablePosition(double latArcsec, double lonArcsec)
 {
-    return std::isfinite(latArcsec) && std::isfinite(lonArcsec);
+    return isPlacePositionArcsec(latArcsec, lonArcsec);
 }

@@ -30,8 +30,10 @@ double foldedLongitudeDeg(double lonArcsec);
 // Qt's 'g' notation with its default precision: 6 -> "6", 117.95 -> "117.95".
 QString jsNumber(double value);
 
-// A position the page can take: both values finite. Rows whose position reads
-// as infinite or not-a-number are left out of the scripts.
+// A position the page can take: one that names a place (isPlacePositionArcsec:
+// finite, latitude within ±90°, longitude from -180° to 360°). Rows whose
+// position reads as infinite, not-a-number or out of range are left out of the
+// scripts.
 bool isSendablePosition(double latArcsec, double lonArcsec);
 
 #endif // SCRIPTTEXT_H

@@ -49,9 +49,16 @@ CFpWaypoint *CFlightPlan::newPoint()
     return p;
 }
 
-void CFlightPlan::insertPoint(CFpWaypoint *point, int index)
+bool CFlightPlan::insertPoint(CFpWaypoint *point, int index)
 {
+    if (!point || !point->hasPlace()) {
+        if (point)
+            qWarning() << Q_FUNC_INFO << "no valid position, not added:" << point->shownName() << point->latitude
+                       << point->longitude;
+        return false;
+    }
     m_points.insert(qBound(0, index, m_points.size()), point);
+    return true;
 }
 
 void CFlightPlan::removePoint(int row)
@@ -115,6 +122,17 @@ QString CFlightPlan::simulatorFile(const QString &folder, const QString &fileNam
     return m_settings->simulatorDir() + QLatin1Char('/') + folder + QLatin1Char('/') + fileName;
 }
 
+bool CFlightPlan::writeSimulatorFile(const QString &folder, const QString &fileName, QString *error) const
+{
+    const QString path = simulatorFile(folder, fileName);
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("not a file of %1: %2").arg(folder, fileName);
+        return false;
+    }
+    return writeTextPieces(path, m_lines, error);
+}
+
 QString CFlightPlan::flightplanDir() const
 {
     return m_settings->simulatorDir() + QStringLiteral("/Flightplan");
@@ -130,14 +148,18 @@ void CFlightPlan::buildFplText()
     m_lines = fplTextPieces(m_points, m_version, m_aircraftInfo->ceiling);
 }
 
-bool CFlightPlan::saveFpl(const QString &fileName)
+bool CFlightPlan::saveFpl(const QString &fileName, QString *error)
 {
+    const QStringList unplaced = unplacedPointNames(m_points);
+    if (!unplaced.isEmpty()) {
+        qWarning() << Q_FUNC_INFO << fileName << "not written: no valid position for" << unplaced;
+        return false;
+    }
     // A plan read with the highest version keeps it rather than overflow.
     if (m_version < std::numeric_limits<int>::max())
         ++m_version;
     buildFplText();
-    const QString path = simulatorFile(QStringLiteral("Flightplan"), fileName);
-    return !path.isEmpty() && writeTextPieces(path, m_lines);
+    return writeSimulatorFile(QStringLiteral("Flightplan"), fileName, error);
 }
 
 bool CFlightPlan::readFplFile(const QString &path)
@@ -147,9 +169,7 @@ bool CFlightPlan::readFplFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
-    const TextEncoding encoding = detectTextEncoding(bytes);
-    m_lastRead.windows1252 = encoding == TextEncoding::Windows1252;
-    QString text = decodeText(bytes, encoding);
+    QString text = decodeTextByLine(bytes, &m_lastRead.windows1252);
     QTextStream in(&text, QIODevice::ReadOnly);
     const FplContent content = readFplText(in, [this] { return newPoint(); });
     if (content.hasVersion)
@@ -192,26 +212,51 @@ CFpWaypoint CFlightPlan::startPosition(const QString &airportKey)
         m_start.clear();
         if (q.lastError().isValid())
             return m_start;
-        QSqlQuery apt = m_settings->airport(airportKey);
-        if (apt.first()) {
-            m_start.latitude = apt.value(AptCol::alat).toDouble();
-            m_start.longitude = apt.value(AptCol::alon).toDouble();
-            m_start.elevation = truncToInt(apt.value(AptCol::aele).toDouble());
-        }
+        startAtAirport(airportKey);
         return m_start;
     }
     int best = 0;
+    bool passedOver = false;
     do {
         const int length = q.value(RwyCol::rlen).toInt();
         if (length > best) {
+            const double lat = q.value(RwyCol::rhla).toDouble();
+            const double lon = q.value(RwyCol::rhlo).toDouble();
+            const double heading = q.value(RwyCol::rhhd).toDouble();
+            if (!isPlacePositionArcsec(lat, lon) || !std::isfinite(heading)) {
+                qWarning() << Q_FUNC_INFO << "runway" << q.value(RwyCol::rhid).toString() << "of" << airportKey
+                           << "passed over: no valid position or heading";
+                passedOver = true;
+                continue;
+            }
             best = length;
-            m_start.latitude = q.value(RwyCol::rhla).toDouble();
-            m_start.longitude = q.value(RwyCol::rhlo).toDouble();
+            m_start.latitude = lat;
+            m_start.longitude = lon;
             m_start.elevation = truncToInt(q.value(RwyCol::rhht).toDouble());
-            m_start.heading = q.value(RwyCol::rhhd).toDouble();
+            m_start.heading = heading;
         }
     } while (q.next());
+    if (best == 0 && passedOver) {
+        m_start.clear();
+        startAtAirport(airportKey);
+    }
     return m_start;
+}
+
+void CFlightPlan::startAtAirport(const QString &airportKey)
+{
+    QSqlQuery apt = m_settings->airport(airportKey);
+    if (!apt.first())
+        return;
+    const double lat = apt.value(AptCol::alat).toDouble();
+    const double lon = apt.value(AptCol::alon).toDouble();
+    if (!isPlacePositionArcsec(lat, lon)) {
+        qWarning() << Q_FUNC_INFO << "airport" << airportKey << "has no valid position: no start";
+        return;
+    }
+    m_start.latitude = lat;
+    m_start.longitude = lon;
+    m_start.elevation = truncToInt(apt.value(AptCol::aele).toDouble());
 }
 
 void CFlightPlan::buildSitText()
@@ -226,9 +271,12 @@ void CFlightPlan::buildSitText()
                             m_start.heading);
 }
 
-bool CFlightPlan::saveSit(const QString &fileName)
+bool CFlightPlan::saveSit(const QString &fileName, QString *error)
 {
     buildSitText();
-    const QString path = simulatorFile(QStringLiteral("Saved Simulations"), fileName);
-    return !path.isEmpty() && writeTextPieces(path, m_lines);
+    if (!m_start.hasPlace() || !std::isfinite(m_start.heading)) {
+        qWarning() << Q_FUNC_INFO << fileName << "not written: the start has no valid position or heading";
+        return false;
+    }
+    return writeSimulatorFile(QStringLiteral("Saved Simulations"), fileName, error);
 }

@@ -27,7 +27,9 @@ public:
     CFlightPlan &operator=(const CFlightPlan &) = delete;
 
     CFpWaypoint *newPoint();
-    void insertPoint(CFpWaypoint *point, int index);
+    // False, with a warning naming the point, for a point without a place (hasPlace):
+    // it would spread nan through every leg, the grid, the page and the saved files.
+    bool insertPoint(CFpWaypoint *point, int index);
     void removePoint(int row);
     void moveUp(int row);
     void moveDown(int row);
@@ -38,22 +40,28 @@ public:
     // Empties the found list and releases every point that the plan does not hold.
     void clearFound();
 
-    // Start situation.
+    // Start situation. A runway end without a place or heading is passed over (the
+    // airport's own position serves when every runway is so); an airport without a
+    // place leaves the start cleared.
     CFpWaypoint startPosition(const QString &airportKey);
     void buildSitText();
-    bool saveSit(const QString &fileName);
+    // False when the file was not written (nothing is written when the start has no place or
+    // heading), the reason of a failed write in *error.
+    bool saveSit(const QString &fileName, QString *error = nullptr);
 
     // Flight-plan file.
     void buildFplText();
     QString loadFpl();
-    bool saveFpl(const QString &fileName);
+    // False when the file was not written (nothing is written when a point has no place), the
+    // reason of a failed write in *error.
+    bool saveFpl(const QString &fileName, QString *error = nullptr);
     // Appends the points of a flight-plan file; false when it cannot be opened.
     bool readFplFile(const QString &path);
     // What the last read of a flight-plan file could not take as it stood.
     struct FplReadNotes
     {
         int leftOut = 0;           // points whose position names no place
-        bool windows1252 = false;  // not UTF-8: decoded as Windows-1252
+        bool windows1252 = false;  // some line not UTF-8: decoded as Windows-1252
     };
     FplReadNotes m_lastRead;
 
@@ -74,8 +82,12 @@ public:
 
 private:
     bool startIsUnset() const;
+    // The airport's own position as the start, when it names a place.
+    void startAtAirport(const QString &airportKey);
     // fileName inside the simulator's folder; empty when it would be anything else.
     QString simulatorFile(const QString &folder, const QString &fileName) const;
+    // Writes the text built last (m_lines) into that file.
+    bool writeSimulatorFile(const QString &folder, const QString &fileName, QString *error) const;
 
     std::unique_ptr<CPlanEnvironment> m_ownEnvironment;
     std::vector<std::unique_ptr<CFpWaypoint>> m_owned;

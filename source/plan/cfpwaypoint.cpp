@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include "geo.h"
+
 namespace {
 std::atomic<int> liveRecords{0};
 }
@@ -45,6 +47,26 @@ void CFpWaypoint::clear()
     distance = 0;
     legTime = 0;
     time = QTime(0, 0, 0, 0);
+}
+
+bool CFpWaypoint::hasPlace() const
+{
+    return isPlacePositionArcsec(latitude, longitude);
+}
+
+QString CFpWaypoint::shownName() const
+{
+    return ident.trimmed().isEmpty() ? name : ident;
+}
+
+QStringList unplacedPointNames(const QList<CFpWaypoint *> &points)
+{
+    QStringList names;
+    for (const CFpWaypoint *p : points) {
+        if (!p->hasPlace())
+            names << p->shownName();
+    }
+    return names;
 }
 
 namespace {

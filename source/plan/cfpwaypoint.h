@@ -1,7 +1,9 @@
 #ifndef CFPWAYPOINT_H
 #define CFPWAYPOINT_H
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 class QSqlQuery;
@@ -29,6 +31,13 @@ public:
 
     // Resets every field but the country.
     void clear();
+
+    // Whether the position names a place (isPlacePositionArcsec): a point without
+    // one (a row whose position reads as nan, inf or out of range) enters no plan,
+    // page or file.
+    bool hasPlace() const;
+    // How warnings name the point: its identifier, else its name.
+    QString shownName() const;
 
     // Each loader reads one row of its table, the query standing on that row.
     void loadAirport(const QSqlQuery &q);
@@ -77,5 +86,8 @@ private:
     // Both ends of a runway row have the same layout at other positions.
     void loadRunwayEnd(const QSqlQuery &q, int idCol, int latCol, int lonCol, int elevCol, int headingCol);
 };
+
+// The shown names of the points that have no place, in order.
+QStringList unplacedPointNames(const QList<CFpWaypoint *> &points);
 
 #endif // CFPWAYPOINT_H

@@ -1,7 +1,6 @@
 #include "planfiles.h"
 
 #include <QDebug>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -141,10 +140,17 @@ QStringList sitTextPieces(const QString &ident, const QString &latitudeText,
 QByteArray withStartupSituation(const QByteArray &ini, const QByteArray &line)
 {
     static const QByteArray key("startupSituation");
+    static const QByteArray byteOrderMark("\xef\xbb\xbf");
     QByteArray out;
     out.reserve(ini.size() + line.size() + 2);
     bool found = false;
     int pos = 0;
+    // An editor's byte-order mark stays where it is; the first line starts after it.
+    if (ini.startsWith(byteOrderMark)) {
+        out += byteOrderMark;
+        pos = byteOrderMark.size();
+    }
+    const int start = pos;
     while (pos < ini.size()) {
         // A line ends at LF, CR LF or a lone CR; its end is kept as it is.
         int bodyEnd = pos;
@@ -163,27 +169,28 @@ QByteArray withStartupSituation(const QByteArray &ini, const QByteArray &line)
     }
     if (!found) {
         const QByteArray eol = ini.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
-        if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r'))
+        if (out.size() > start && !out.endsWith('\n') && !out.endsWith('\r'))
             out += eol;
         out += line + eol;
     }
     return out;
 }
 
-bool writeTextPieces(const QString &path, const QStringList &pieces)
+bool writeTextPieces(const QString &path, const QStringList &pieces, QString *error)
 {
-    QSaveFile file(path);
-    QString error;
-    if (!openSaveFile(file, &error)) {
-        qWarning() << Q_FUNC_INFO << path << error;
-        return false;
+    SaveFile file(path);
+    QString reason;
+    bool written = openSaveFile(file, &reason);
+    if (written) {
+        QTextStream out(&file);
+        for (const QString &piece : pieces)
+            out << piece;
+        written = commitSaveFile(file, out, &reason);
     }
-    QTextStream out(&file);
-    for (const QString &piece : pieces)
-        out << piece;
-    if (!commitSaveFile(file, out, &error)) {
-        qWarning() << Q_FUNC_INFO << path << error;
-        return false;
+    if (!written) {
+        qWarning() << Q_FUNC_INFO << path << reason;
+        if (error)
+            *error = reason;
     }
-    return true;
+    return written;
 }

@@ -37,6 +37,6 @@ QByteArray withStartupSituation(const QByteArray &ini, const QByteArray &line);
 // Writes the pieces through the default codec into path, replacing the file only when
 // everything was written; a folder or device in the file's place is left alone and
 // refused. The folder is not created.
-bool writeTextPieces(const QString &path, const QStringList &pieces);
+bool writeTextPieces(const QString &path, const QStringList &pieces, QString *error = nullptr);
 
 #endif // PLANFILES_H

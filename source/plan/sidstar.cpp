@@ -72,6 +72,12 @@ QStringList procedureRowValues(const QString &name, const QString &airportKey, P
 bool writeProcedure(SqlMgr &sql, const QSqlDatabase &route, const QString &name, const QString &airportKey,
                     ProcedureKind kind, const QList<CFpWaypoint *> &points)
 {
+    // A nan would be stored as the text "nan", and read back as a place by nobody.
+    const QStringList unplaced = unplacedPointNames(points);
+    if (!unplaced.isEmpty()) {
+        qWarning() << Q_FUNC_INFO << name << "not written: no valid position for" << unplaced;
+        return false;
+    }
     // The old rows go first; without the transaction a failing insert would leave the
     // procedure neither old nor new.
     QSqlQuery q(route);

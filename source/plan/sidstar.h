@@ -32,6 +32,7 @@ QStringList procedureRowValues(const QString &name, const QString &airportKey, P
 // Replaces every SIDSTAR row named `name` (of any airport or kind) with one row per
 // point, in plan order. All or nothing: a failing statement is reported through
 // sql.showError, the rows already touched are rolled back, and false is returned.
+// A point without a place (CFpWaypoint::hasPlace) writes nothing: false, no box.
 bool writeProcedure(SqlMgr &sql, const QSqlDatabase &route, const QString &name, const QString &airportKey,
                     ProcedureKind kind, const QList<CFpWaypoint *> &points);
 

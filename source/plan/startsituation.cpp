@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QTextCodec>
 
+#include <cmath>
+
 #include "cflightplan.h"
 #include "geo.h"
 #include "planfiles.h"
@@ -14,6 +16,11 @@
 
 QString startMarkerScript(double latD, double lonD, const QString &aircraftType, double headingDeg)
 {
+    // A nan or inf would be a script error in the page, a position out of range no place.
+    if (!isPlacePositionArcsec(latD * 3600, lonD * 3600) || !std::isfinite(headingDeg)) {
+        qWarning() << Q_FUNC_INFO << "no start marker: no valid position or heading" << latD << lonD << headingDeg;
+        return QString();
+    }
     return QStringLiteral("addSitMarker(new google.maps.LatLng(") + QString::number(latD, 'f', 8)
            + QLatin1Char(',') + QString::number(foldLongitudeArcsec(lonD * 3600) / 3600, 'f', 8) + QStringLiteral("),")
            + jsString(aircraftType) + QStringLiteral(", ") + QString::number(headingDeg, 'g', 6)
@@ -25,19 +32,24 @@ QString startSituationFileName(const QString &pointName)
     return QStringLiteral("%1.sit").arg(pointName).toUpper();
 }
 
-IniRewrite setStartupSituation(const QString &iniPath, const QString &sitFileName)
+IniRewrite setStartupSituation(const QString &iniPath, const QString &sitFileName, QString *error)
 {
     QFile in(iniPath);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = in.errorString();
         return IniRewrite::NotRead;
+    }
     const QByteArray old = in.readAll();
     in.close();
 
     const QByteArray line = QTextCodec::codecForLocale()->fromUnicode(
         QStringLiteral("startupSituation=Saved Simulations/") + sitFileName);
-    QString error;
-    if (!writeWholeFile(iniPath, withStartupSituation(old, line), &error)) {
-        qWarning() << Q_FUNC_INFO << iniPath << error;
+    QString reason;
+    if (!writeWholeFile(iniPath, withStartupSituation(old, line), &reason)) {
+        qWarning() << Q_FUNC_INFO << iniPath << reason;
+        if (error)
+            *error = reason;
         return IniRewrite::NotWritten;
     }
     return IniRewrite::Written;
@@ -53,10 +65,12 @@ void runStartCommand(QWidget *parent, CFlightPlan *plan)
         return;
     }
     const QString fileName = startSituationFileName(first->name);
-    if (!plan->saveSit(fileName)) {
+    QString error;
+    if (!plan->saveSit(fileName, &error)) {
         QMessageBox::warning(parent, QCoreApplication::translate("MainWindow", "Enregistrement point de départ"),
                              QCoreApplication::translate("MainWindow", "Le fichier %1 n'a pas pu être enregistré.")
-                                 .arg(fileName),
+                                     .arg(fileName)
+                                 + QLatin1Char('\n') + error,
                              QMessageBox::Ok);
         return;
     }
@@ -67,8 +81,9 @@ void runStartCommand(QWidget *parent, CFlightPlan *plan)
     if (answer != QMessageBox::Ok)
         return;
     const QString ini = plan->simulatorIniPath();
-    if (setStartupSituation(ini, fileName) == IniRewrite::NotWritten)
+    if (setStartupSituation(ini, fileName, &error) == IniRewrite::NotWritten)
         QMessageBox::warning(parent, QCoreApplication::translate("MainWindow", "Enregistrement position initiale"),
-                             QCoreApplication::translate("MainWindow", "Le fichier %1 n'a pas pu être enregistré.").arg(ini),
+                             QCoreApplication::translate("MainWindow", "Le fichier %1 n'a pas pu être enregistré.").arg(ini)
+                                 + QLatin1Char('\n') + error,
                              QMessageBox::Ok);
 }

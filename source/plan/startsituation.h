@@ -3,7 +3,8 @@
 
 #include <QString>
 
-// The page script that places the start marker at latD, lonD (degrees).
+// The page script that places the start marker at latD, lonD (degrees); empty when
+// the position names no place or the heading is no number.
 QString startMarkerScript(double latD, double lonD, const QString &aircraftType, double headingDeg);
 
 // The start-situation file named after the plan's first point.
@@ -12,7 +13,8 @@ QString startSituationFileName(const QString &pointName);
 enum class IniRewrite { NotRead, Written, NotWritten };
 
 // Points the simulator's ini at the start-situation file, changing only that line.
-IniRewrite setStartupSituation(const QString &iniPath, const QString &sitFileName);
+// *error, when given, receives the reason when the ini is not written.
+IniRewrite setStartupSituation(const QString &iniPath, const QString &sitFileName, QString *error = nullptr);
 
 class CFlightPlan;
 class QWidget;

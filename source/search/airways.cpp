@@ -28,7 +28,8 @@ void tellNoAirway(QWidget *parent, const QString &pointIdent)
 QString airwayPointIdentifier(const QString &markerTitle)
 {
     const QString title = markerTitle.trimmed();
-    const int hyphen = title.indexOf(QLatin1Char('-'));
+    // Names may hold hyphens; the key after the last one holds none.
+    const int hyphen = title.lastIndexOf(QLatin1Char('-'));
     return hyphen < 0 ? title : title.left(hyphen);
 }
 

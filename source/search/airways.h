@@ -8,8 +8,8 @@ class QWidget;
 
 // The airways (ATS routes) of the ROUTE database that pass through a map point.
 
-// A marker title's point identifier: the trimmed title up to its first "-" (all of it
-// without one).
+// A marker title's point identifier: the trimmed title up to its last "-", where its key
+// begins (all of it without one).
 QString airwayPointIdentifier(const QString &markerTitle);
 
 // The distinct route identifiers of the segments that begin or end at the point, in row order.

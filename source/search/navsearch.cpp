@@ -26,6 +26,8 @@ void forEachRow(SqlMgr *sql, Lookup lookup, const QString &connection, const QSt
     do {
         onRow(q);
     } while (q.next());
+    // A damaged page ends the rows early: the results after it are missing.
+    sql->reportReadError(q);
 }
 
 // The runways of one airport at a time, by its exact key: a prefix match would also bring the
@@ -56,11 +58,15 @@ struct RunwayLookup
         }
         query.addBindValue(airportKey.isNull() ? QString("") : airportKey);
         if (!query.exec()) {
-            sql->showError(query);
+            if (!sql->reportReadError(query))
+                sql->showError(query);
             return false;
         }
         return query.next();
     }
+
+    // After an airport's runways: a read error ended them early.
+    void finish() { sql->reportReadError(query); }
 
     SqlMgr *sql;
     QSqlQuery query;
@@ -102,6 +108,7 @@ QList<NavSearchResult> searchNavData(const NavSearchSources &sources, const QStr
             low->loadRunwayEnd2(runways.query);
             results.append({NavSearchKind::RunwayEnd, low, airportIndex});
         } while (runways.query.next());
+        runways.finish();
     });
 
     forEachRow(sql, &SqlMgr::selectNAV, sources.genConnection, text, exact, [&](const QSqlQuery &nav) {

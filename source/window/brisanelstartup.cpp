@@ -61,16 +61,22 @@ QRect fittedWindowGeometry(const QSize &size, const QSize &minimum, const QRect 
     return QRect(QPoint(x + frame.left(), y + frame.top()), fitted);
 }
 
-void fitWindowIntoArea(QWidget &window, const QRect &available)
+bool mapKeepsItsShare(int mapHeight, int windowHeight)
 {
-    // A form drawn for smaller fonts may be narrower than its docks need. (Only once shown are
-    // the layouts of tabbed docks up to date: before, their needs read smaller.)
-    const QSize wanted = window.size().expandedTo(window.minimumSizeHint());
+    return 5 * qint64(mapHeight) >= 2 * qint64(windowHeight);
+}
+
+void fitWindowIntoArea(MainWindow &window, const QRect &available)
+{
     // The window manager frames the window a little after it is shown: until then, allow for a
     // title bar of the style's height.
     QMargins frame = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
     if (frame.isNull())
         frame.setTop(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
+    window.arrangeDocksFor(available.size().shrunkBy(frame));
+    // A form drawn for smaller fonts may be narrower than its docks need. (Only once shown are
+    // the layouts of tabbed docks up to date: before, their needs read smaller.)
+    const QSize wanted = window.size().expandedTo(window.minimumSizeHint());
     const QRect fitted = fittedWindowGeometry(wanted, window.minimumSize(), available, frame);
     if (fitted.isNull()) {
         window.resize(wanted);
@@ -81,7 +87,7 @@ void fitWindowIntoArea(QWidget &window, const QRect &available)
     window.move(fitted.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
-void fitWindowToScreen(QWidget &window)
+void fitWindowToScreen(MainWindow &window)
 {
     if (const QScreen *screen = window.screen())
         fitWindowIntoArea(window, screen->availableGeometry());

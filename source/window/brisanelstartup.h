@@ -9,7 +9,7 @@ class QMessageLogContext;
 class QMargins;
 class QRect;
 class QSize;
-class QWidget;
+class MainWindow;
 
 // The debug log of an earlier run, removed at start.
 extern const QString debugLogFileName;
@@ -32,11 +32,13 @@ bool installQtTranslation(QTranslator &translator, const QString &language);
 // centred on the area and never above or left of it.
 QRect fittedWindowGeometry(const QSize &size, const QSize &minimum, const QRect &available,
                            const QMargins &frame);
-// Gives a window just shown the size its contents need, at least its own, and fits it into the
-// available area as above.
-void fitWindowIntoArea(QWidget &window, const QRect &available);
+// Whether the map, mapHeight pixels tall, keeps its share (two fifths) of a window that tall.
+bool mapKeepsItsShare(int mapHeight, int windowHeight);
+// Arranges the docks of the window just shown for the available area, gives the window the size
+// its contents need, at least its own, and fits it into the area as above.
+void fitWindowIntoArea(MainWindow &window, const QRect &available);
 // The same within the available area of the window's screen.
-void fitWindowToScreen(QWidget &window);
+void fitWindowToScreen(MainWindow &window);
 
 // The whole program: application, debug log, translation, main window, event loop.
 int runBrisanel(int argc, char **argv);

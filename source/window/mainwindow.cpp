@@ -6,17 +6,21 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QWebFrame>
 
@@ -30,6 +34,7 @@
 #include "cpodmgr.h"
 #include "cnavglobalvar.h"
 #include "mywebpage.h"
+#include "sqlmgr.h"
 #include "startsituation.h"
 
 static void initIconResources()
@@ -52,18 +57,25 @@ int iconCellWidth(QAbstractItemView *view)
     return view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view).width();
 }
 
-// The widths were drawn for narrower fonts: a column grows where its label would be cut, and the
-// grid, within its maximum width, makes room for all columns and row numbers of two digits.
+// The widths were drawn for narrower fonts: a column grows where its label would be cut.
 void fitGridColumnsToLabels(QTableWidget *grid)
 {
-    int total = 0;
-    for (int c = 0; c < grid->columnCount(); ++c) {
+    for (int c = 0; c < grid->columnCount(); ++c)
         grid->setColumnWidth(c, qMax(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)));
-        total += grid->columnWidth(c);
-    }
-    const int rowNumbers = grid->verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("99"))
+}
+
+// The grid, within its maximum width, makes room for all columns, the row numbers (two digits at
+// least, more for a longer plan) and the vertical scroll bar that a plan taller than the grid
+// brings: without it the last columns would need sideways scrolling.
+void fitGridWidthToColumns(QTableWidget *grid)
+{
+    const int total = grid->horizontalHeader()->length();
+    const int digits = qMax(2, int(QString::number(grid->rowCount()).size()));
+    const int rowNumbers = grid->verticalHeader()->fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('9')))
                            + 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid) + 2;
-    const int needed = total + rowNumbers + 2 * grid->frameWidth();
+    const int scrollBar = grid->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                              ? 0 : grid->verticalScrollBar()->sizeHint().width();
+    const int needed = total + rowNumbers + scrollBar + 2 * grid->frameWidth();
     grid->setMinimumWidth(qBound(grid->minimumWidth(), needed, grid->maximumWidth()));
 }
 
@@ -97,6 +109,19 @@ MainWindow::MainWindow(QWidget *parent)
     findSimulatorDirectory();
     findWorkDirectory();
     m_settings->init();
+    if (!m_settings->missingKinds.isEmpty())
+        QMessageBox::warning(nullptr, tr("Base de données absente"),
+                             tr("Ces bases de données n'ont pas été trouvées ; ce qui s'en sert restera vide :\n%1")
+                                 .arg(m_settings->missingKinds.join(QLatin1Char('\n'))),
+                             QMessageBox::Ok);
+    if (!m_settings->sqlMgr->lockedConnections().isEmpty()) {
+        // Its markers come when the other program lets go; until then each
+        // read would wait for it and fail.
+        m_lockRetry = new QTimer(this);
+        m_lockRetry->setInterval(1000);
+        connect(m_lockRetry, &QTimer::timeout, this, &MainWindow::retryLockedDatabases);
+        m_lockRetry->start();
+    }
 
     ui->setupUi(this);
     setWindowTitle(tr("Brisanel - Version %1").arg(appVersion));
@@ -256,6 +281,50 @@ void MainWindow::initTableHeaders()
                                               << tr("Vitesse") << tr("Route") << tr("Dist") << tr("Durée")
                                               << tr("Temps") << tr("Altitude"));
     fitGridColumnsToLabels(ui->fltplnGrid);
+    fitGridWidthToColumns(ui->fltplnGrid);
+    // A hundredth point widens the row numbers by a digit.
+    QTableWidget *grid = ui->fltplnGrid;
+    connect(grid->model(), &QAbstractItemModel::rowsInserted, grid, [grid] { fitGridWidthToColumns(grid); });
+}
+
+void MainWindow::arrangeDocksFor(const QSize &room)
+{
+    // The search beside the plan where both fit across the room; otherwise beside the map, and
+    // the plan, whose columns must all be in reach, has the window's width to itself.
+    layout()->activate();
+    if (dockWidgetArea(ui->dockWSearch) == Qt::TopDockWidgetArea && minimumSizeHint().width() > room.width()) {
+        addDockWidget(Qt::LeftDockWidgetArea, ui->dockWSearch);
+        layout()->activate();
+    }
+    if (m_compactDocks)
+        return;
+    // The height the window will have once fitted, and what the map keeps of it with the docks at
+    // the size they ask for.
+    const int wanted = qMax(size().height(), minimumSizeHint().height());
+    const int height = qMax(qMin(wanted, room.height()), minimumHeight());
+    const int chrome = sizeHint().height() - ui->map->sizeHint().height();
+    if (mapKeepsItsShare(height - chrome, height))
+        return;
+    // On a short screen the map would be a strip: what the docks hold stays, the room around it
+    // goes. The empty tool bar and the title bars of the tabbed docks (their tabs name them) go,
+    // the plan's buttons stand closer, and the plan's group of docks takes the height its
+    // contents need.
+    m_compactDocks = true;
+    ui->toolBar->setVisible(!ui->toolBar->actions().isEmpty());
+    for (QDockWidget *dock : {ui->dockWFlightPlan, ui->dockWSid, ui->dockWStar, ui->dockWAircraft, ui->dockWDebug}) {
+        // An empty layout makes the empty title bar ask for no height at all.
+        auto *noTitle = new QWidget(dock);
+        (new QHBoxLayout(noTitle))->setContentsMargins(QMargins());
+        dock->setTitleBarWidget(noTitle);
+        dock->setMinimumHeight(0);
+    }
+    ui->verticalLayout_4->setSpacing(qMin(ui->verticalLayout_4->spacing(), 2));
+    // The dock reads its contents' new needs only once their layouts, the command column's and
+    // then the whole dock's, have been redone.
+    ui->verticalLayout_4->activate();
+    ui->dockWidgetContents_2->layout()->activate();
+    layout()->activate();
+    resizeDocks({ui->dockWFlightPlan}, {ui->dockWFlightPlan->minimumSizeHint().height()}, Qt::Vertical);
 }
 
 void MainWindow::createContextMenus()
@@ -347,4 +416,7 @@ void MainWindow::on_actImport_triggered()
     // One importer per import action, released when the action ends.
     CIODataBase io;
     io.importFiles(CNavGlobalVar::instance());
+    // The map shows the databases as the import left them, also after a file that failed
+    // part way: each record that took effect stays.
+    reloadMarkers(io.changedTables);
 }

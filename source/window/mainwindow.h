@@ -2,7 +2,9 @@
 #define MAINWINDOW_H
 
 #include <QList>
+#include <QStringList>
 #include <QMainWindow>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -18,6 +20,7 @@ class CPlanEnvironment;
 class QAction;
 class QLabel;
 class QTreeWidget;
+class QTimer;
 class QTreeWidgetItem;
 class Ui_MainWindow;
 class myWebPage;
@@ -45,6 +48,11 @@ public:
     bool confirmNewFlightPlan();
     void showSidStarOnMap(const QString &name);
     void fillSidStarTrees(const QString &airportKey);
+
+    // Arranges the docks for a window whose client area may take up to room: the search goes
+    // beside the map where it does not fit beside the plan, and on a screen too short for the map
+    // to keep its share of the window the docks give up their spare height. Done once.
+    void arrangeDocksFor(const QSize &room);
 
     // The page file shown for a language: French for "fr", English for any other.
     static QString mapPageFile(const QString &language);
@@ -96,6 +104,7 @@ private slots:
     void receiveData(QString msg);
     void populateJavaScriptWindowObject();
     void readDataFromDB();
+    void retryLockedDatabases();
     void sTraceAircraft(const QString &script);
 
     void on_searchData_returnPressed();
@@ -133,10 +142,20 @@ private slots:
     void on_actImport_triggered();
 
 private:
+    // The marker tables of the databases whose connection is (only) or is not (!only) in connections.
+    QSet<QString> markerTables(const QStringList &connections, bool only) const;
+    bool m_markersSent = false; // the page has asked for its markers once
+    QTimer *m_lockRetry = nullptr; // while a database locked at start stays locked
+
     // What differs between deleting a navaid and a waypoint marker's row.
     struct MarkerDeletion;
     void deleteMarkerRow(const QString &title, const MarkerDeletion &kind);
     bool deletionAgreed(int answer, const QString &key, const QString &exportTitle);
+
+    // Sends the markers of the tables named ("APT", "NAV", "WPT", "ATSROUTE") as they stand.
+    void sendMarkers(const QSet<QString> &tables);
+    // After an import: the page's markers of the changed tables go, and the tables' are sent.
+    void reloadMarkers(const QSet<QString> &tables);
 
     void findSimulatorDirectory();
     void findWorkDirectory();
@@ -158,7 +177,10 @@ private:
     // The altitude rule: row's altitude text for that point and each following one but the last.
     bool carryAltitudeDown(int row);
     void redrawPlan();
-    void insertPickedPoint(CFpWaypoint *point);
+    // The one box that names the points refused for a position that names no place.
+    void warnUnplacedPoints(const QStringList &names);
+    // False (and the box) when the plan refuses the point.
+    bool insertPickedPoint(CFpWaypoint *point);
     void addProcedureToPlan(QTreeWidget *tree, bool star);
     void resetSidStarTitles();
     void createProcedure(bool star);
@@ -171,6 +193,8 @@ private:
     QString m_searchText;
     CAircraftTrace *m_trace = nullptr;
     int m_pageZoom = -1;  // as the page last reported it; -1 before its first report
+    // The docks have given up their spare height for a short screen.
+    bool m_compactDocks = false;
     QList<AircraftRecord> m_aircraft;
     static constexpr int layerCount = 12;
     QAction *m_layerActions[layerCount] = {};

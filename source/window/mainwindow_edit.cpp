@@ -17,28 +17,14 @@
 #include "cdialogwpt.h"
 #include "cfpwaypoint.h"
 #include "cnavglobalvar.h"
+#include "csvrecord.h"
 #include "exportrecord.h"
 #include "fielddefs.h"
 #include "geo.h"
+#include "markertitle.h"
 #include "sqlmgr.h"
 
 namespace {
-
-// The database key of a navaid or waypoint marker title "name-key[-...]".
-struct MarkerTitle
-{
-    QString name;
-    QString key;
-};
-
-MarkerTitle splitTitle(const QString &title)
-{
-    const QStringList parts = title.trimmed().split(QLatin1Char('-'));
-    MarkerTitle t;
-    t.name = parts.value(0);
-    t.key = parts.value(1);
-    return t;
-}
 
 int deletionQuestion(const QString &mainText, const QString &info, const QString &deleteText,
                      const QString &exportText, const QString &cancelText)
@@ -97,11 +83,12 @@ bool sidStarRowsExist(SqlMgr *sql, const QString &connection, const QString &col
     return q.next();
 }
 
-// A deletion record whose key is empty (or blank) would empty the whole table
-// where it is imported; one holding ";" or a line break would not read back.
+// A deletion record is imported with its key trimmed of ASCII blanks: an
+// empty key then empties the whole table, and one with blanks at its ends
+// deletes another row. One holding ";" or a line break would not read back.
 bool deletionKeyExportable(const QString &key)
 {
-    return !key.trimmed().isEmpty() && recordFieldsWritable(QStringList{key});
+    return !key.isEmpty() && CsvRecord::trimAsciiBlanks(key) == key && recordFieldsWritable(QStringList{key});
 }
 
 QString deletionRecord(const char *keyword, const char *table, const QString &column, const QString &key)
@@ -120,8 +107,8 @@ void MainWindow::sAddNavToDB(const QString &title, double latD, double lonD)
     if (title.isEmpty()) {
         editor = new CDialogNav(latD * 3600.0, wrapLongitudeArcsec(lonD * 3600.0), this);
     } else {
-        m_settings->sqlMgr->selectNAV(splitTitle(title).key, true, query);
-        if (!query.first()) {
+        if (!selectRowOfKey(*m_settings->sqlMgr, &SqlMgr::selectNAV, NavCol::ukey, splitMarkerTitle(title).key,
+                            query)) {
             QMessageBox::information(this, tr("Modification d'un navaid"),
                                      tr("Le navaid %1 n'existe pas dans la base").arg(title), QMessageBox::Ok);
             return;
@@ -141,8 +128,8 @@ void MainWindow::sAddWptToDB(const QString &title, double latD, double lonD)
     if (title.isEmpty()) {
         editor = new CDialogWpt(latD * 3600.0, wrapLongitudeArcsec(lonD * 3600.0), this);
     } else {
-        m_settings->sqlMgr->selectWPT(splitTitle(title).key, true, query);
-        if (!query.first()) {
+        if (!selectRowOfKey(*m_settings->sqlMgr, &SqlMgr::selectWPT, WptCol::ukey, splitMarkerTitle(title).key,
+                            query)) {
             QMessageBox::information(this, tr("Modification d'un waypoint"),
                                      tr("Le waypoint %1 n'existe pas dans la base").arg(title), QMessageBox::Ok);
             return;
@@ -165,8 +152,8 @@ bool MainWindow::deletionAgreed(int answer, const QString &key, const QString &e
         return false;
     if (answer == QMessageBox::Save && !deletionKeyExportable(key)) {
         QMessageBox::information(this, exportTitle,
-                                 tr("La clé \"%1\" ne peut pas être exportée (vide, ou contenant \";\" ou un "
-                                    "retour à la ligne).\nRien n'a été effacé.")
+                                 tr("La clé \"%1\" ne peut pas être exportée (vide, commençant ou finissant par "
+                                    "un blanc, ou contenant \";\" ou un retour à la ligne).\nRien n'a été effacé.")
                                      .arg(key),
                                  QMessageBox::Ok);
         return false;
@@ -203,13 +190,11 @@ void MainWindow::deleteMarkerRow(const QString &title, const MarkerDeletion &kin
 {
     if (title.isEmpty())
         return;
-    const MarkerTitle marker = splitTitle(title);
+    const MarkerTitle marker = splitMarkerTitle(title);
 
-    // The lookup also tries ident and name; only a row under this very key
-    // is the one the deletion removes.
+    // Only a row under this very key is the one the deletion removes.
     QSqlQuery lookup(QSqlDatabase::database(kind.connection));
-    (m_settings->sqlMgr->*kind.select)(marker.key, true, lookup);
-    if (!lookup.first() || lookup.value(kind.keyColumn).toString() != marker.key) {
+    if (!selectRowOfKey(*m_settings->sqlMgr, kind.select, kind.keyColumn, marker.key, lookup)) {
         QMessageBox::information(this, kind.title, kind.missingText, QMessageBox::Ok);
         return;
     }
@@ -232,13 +217,15 @@ void MainWindow::deleteMarkerRow(const QString &title, const MarkerDeletion &kin
         return;
     }
     QString path;
-    if (writeExportRecord(marker.name,
+    QString error;
+    if (writeExportRecord(marker.shown,
                           deletionRecord(kind.recordKeyword, kind.recordTable, kind.recordColumn, marker.key),
-                          &path)) {
-        QMessageBox::information(this, kind.exportTitle, kind.exportedText.arg(marker.name, path),
+                          &path, &error)) {
+        QMessageBox::information(this, kind.exportTitle, kind.exportedText.arg(marker.shown, path),
                                  QMessageBox::Ok);
     } else {
-        QMessageBox::information(this, kind.exportTitle, kind.exportFailedText.arg(marker.name),
+        QMessageBox::information(this, kind.exportTitle,
+                                 kind.exportFailedText.arg(marker.shown) + QLatin1Char('\n') + error,
                                  QMessageBox::Ok);
     }
 }
@@ -248,7 +235,7 @@ void MainWindow::sDelNavFromDB(const QString &title)
     MarkerDeletion kind;
     kind.connection = m_settings->dbGEN;
     kind.select = &SqlMgr::selectNAV;
-    kind.keyColumn = 1;
+    kind.keyColumn = NavCol::ukey;
     kind.remove = &SqlMgr::deleteNAV;
     kind.pageScript = QStringLiteral("delNavaid();theLast == null;");
     kind.recordKeyword = "GEN";
@@ -271,7 +258,7 @@ void MainWindow::sDelWptFromDB(const QString &title)
     MarkerDeletion kind;
     kind.connection = m_settings->dbWPT;
     kind.select = &SqlMgr::selectWPT;
-    kind.keyColumn = 2;
+    kind.keyColumn = WptCol::ukey;
     kind.remove = &SqlMgr::deleteWPT;
     kind.pageScript = QStringLiteral("delWaypoint();theLast == null;");
     kind.recordKeyword = "WPT";
@@ -298,15 +285,20 @@ bool MainWindow::delSIDSTAR(QTreeWidgetItem *sidstar, bool sid)
         return false;
     const QString name = sidstar->text(0);
     const QString boxTitle = tr("Effacer un SID/STAR");
+    const QString exportTitle = tr("Suppression/export d'un SIDSTAR");
     const QString missingText = tr("Le SID/STAR %1 n'existe pas dans la base").arg(name);
-    if (blankKeyRefused(this, boxTitle, name, name))
-        return false;
     if (!sidStarRowsExist(m_settings->sqlMgr, m_settings->dbROUTE, fieldsSIDSTAR[3].code, name)) {
         QMessageBox::information(this, boxTitle, missingText, QMessageBox::Ok);
         return false;
     }
     const int answer = askDeleteData(boxTitle, tr("Voulez vous effacer le SID/STAR %1 ?").arg(name));
-    if (!deletionAgreed(answer, name, tr("Suppression/export d'un SIDSTAR")))
+    // A procedure named blank (stored before such names were refused) goes
+    // by its exact name, but no record can name it: its import would empty
+    // the whole table.
+    const bool recordless = name.trimmed().isEmpty() && !deletionKeyExportable(name);
+    if (answer != QMessageBox::Ok && answer != QMessageBox::Save)
+        return false;
+    if (!recordless && !deletionAgreed(answer, name, exportTitle))
         return false;
 
     // Every procedure of that name goes, at every airport: the deletion
@@ -325,14 +317,24 @@ bool MainWindow::delSIDSTAR(QTreeWidgetItem *sidstar, bool sid)
                                      QMessageBox::Ok);
         return true;
     }
+    if (recordless) {
+        QMessageBox::information(this, exportTitle,
+                                 tr("Le SIDSTAR \"%1\" a été effacé. Son nom est vide ou blanc : aucun "
+                                    "enregistrement pour export n'a été écrit.")
+                                     .arg(name),
+                                 QMessageBox::Ok);
+        return true;
+    }
     QString path;
-    if (writeExportRecord(name, deletionRecord("RTE", "SIDSTAR", fieldsSIDSTAR[3].code, name), &path)) {
-        QMessageBox::information(this, tr("Suppression/export d'un SIDSTAR"),
+    QString error;
+    if (writeExportRecord(name, deletionRecord("RTE", "SIDSTAR", fieldsSIDSTAR[3].code, name), &path, &error)) {
+        QMessageBox::information(this, exportTitle,
                                  tr("Le SIDSTAR %1 a été effacé et enregistrer pour export \ndans %2").arg(name, path),
                                  QMessageBox::Ok);
     } else {
-        QMessageBox::information(this, tr("Suppression/export d'un SIDSTAR"),
-                                 tr("Le SIDSTAR %1 a été effacé mais l'export à échoué").arg(name),
+        QMessageBox::information(this, exportTitle,
+                                 tr("Le SIDSTAR %1 a été effacé mais l'export à échoué").arg(name)
+                                     + QLatin1Char('\n') + error,
                                  QMessageBox::Ok);
     }
     return true;
@@ -370,14 +372,16 @@ void MainWindow::delAllSIDSTAR(const QString &aptKey)
         return;
     }
     QString path;
-    if (writeExportRecord(key, deletionRecord("RTE", "SIDSTAR", fieldsSIDSTAR[2].code, key), &path)) {
+    QString error;
+    if (writeExportRecord(key, deletionRecord("RTE", "SIDSTAR", fieldsSIDSTAR[2].code, key), &path, &error)) {
         QMessageBox::information(this, tr("Suppression/export d'un SIDSTAR"),
                                  tr("Les SIDSTAR de %1 ont été effacé et enregistrer pour export \ndans %2")
                                      .arg(shownName, path),
                                  QMessageBox::Ok);
     } else {
         QMessageBox::information(this, tr("Suppression/export d'un SIDSTAR"),
-                                 tr("Le SIDSTAR %1 a été effacé mais l'export à échoué").arg(shownName),
+                                 tr("Le SIDSTAR %1 a été effacé mais l'export à échoué").arg(shownName)
+                                     + QLatin1Char('\n') + error,
                                  QMessageBox::Ok);
     }
 }

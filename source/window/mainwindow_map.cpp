@@ -15,12 +15,15 @@
 #include "cflightplan.h"
 #include "cfpwaypoint.h"
 #include "cnavglobalvar.h"
+#include "geo.h"
 #include "mapdata.h"
 #include "maplayers.h"
 #include "mapview.h"
 #include "mywebpage.h"
 #include "scripttext.h"
 #include "sqlmgr.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -184,6 +187,10 @@ void MainWindow::doMoveSIT(double latD, double lonD)
     CFlightPlan *plan = m_settings->m_flightPlan;
     if (!plan)
         return;
+    if (!isPlacePositionArcsec(latD * 3600.0, lonD * 3600.0)) {
+        qWarning() << Q_FUNC_INFO << "start not moved: no valid position" << latD << lonD;
+        return;
+    }
     plan->m_start.latitude = latD * 3600.0;
     plan->m_start.longitude = storedLongitudeArcsec(lonD);
 }
@@ -220,35 +227,90 @@ void MainWindow::on_dockWStar_visibilityChanged(bool visible)
 
 void MainWindow::readDataFromDB()
 {
+    m_markersSent = true;
+    // A database still locked since start sends its markers once released.
+    sendMarkers(markerTables(m_settings->sqlMgr->lockedConnections(), false));
+}
+
+void MainWindow::retryLockedDatabases()
+{
+    const QStringList freed = m_settings->sqlMgr->tuneLockedConnections(false);
+    if (!freed.isEmpty()) {
+        qDebug() << Q_FUNC_INFO << "no longer locked:" << freed;
+        if (m_markersSent)
+            sendMarkers(markerTables(freed, true));
+    }
+    if (m_settings->sqlMgr->lockedConnections().isEmpty())
+        m_lockRetry->stop();
+}
+
+QSet<QString> MainWindow::markerTables(const QStringList &connections, bool only) const
+{
+    auto wanted = [&](const QString &connection) { return connections.contains(connection) == only; };
+    QSet<QString> tables;
+    if (wanted(m_settings->dbGEN))
+        tables << QStringLiteral("APT") << QStringLiteral("NAV");
+    if (wanted(m_settings->dbWPT))
+        tables << QStringLiteral("WPT");
+    if (wanted(m_settings->dbROUTE))
+        tables << QStringLiteral("ATSROUTE");
+    return tables;
+}
+
+void MainWindow::reloadMarkers(const QSet<QString> &tables)
+{
+    // The page's markers of a changed table go first: a row the import removed would keep
+    // its marker, and the markers sent again would stand twice.
+    if (tables.contains(QStringLiteral("APT")))
+        runJavaScript(QStringLiteral("clearMarkerKind('apt')"));
+    if (tables.contains(QStringLiteral("NAV")))
+        runJavaScript(QStringLiteral("clearMarkerKind('nav')"));
+    if (tables.contains(QStringLiteral("WPT")))
+        runJavaScript(QStringLiteral("clearMarkerKind('wpt')"));
+    if (tables.contains(QStringLiteral("ATSROUTE")))
+        runJavaScript(QStringLiteral("clearATS()"));
+    sendMarkers(tables);
+}
+
+void MainWindow::sendMarkers(const QSet<QString> &tables)
+{
     LayerStates layers;
     for (int i = 0; i < layerCount; ++i)
         layers.set(static_cast<MapLayer>(i), m_layerActions[i]->isChecked());
 
-    const MarkerScript airports = airportMarkersScript(*m_settings, layers);
-    if (airports.loaded) {
-        qDebug() << "Airport" << airports.count;
-        ui->debugText->append(tr("Airport: %1 éléments chargés").arg(airports.count));
-        runJavaScript(airports.script);
+    if (tables.contains(QStringLiteral("APT"))) {
+        const MarkerScript airports = airportMarkersScript(*m_settings, layers);
+        if (airports.loaded) {
+            qDebug() << "Airport" << airports.count;
+            ui->debugText->append(tr("Airport: %1 éléments chargés").arg(airports.count));
+            runJavaScript(airports.script);
+        }
     }
 
-    const MarkerScript navaids = navaidMarkersScript(*m_settings, layers);
-    if (navaids.loaded) {
-        ui->debugText->append(tr("Navaid: %1 éléments chargés").arg(navaids.count));
-        qDebug() << "Navaid" << navaids.count;
-        runJavaScript(navaids.script);
+    if (tables.contains(QStringLiteral("NAV"))) {
+        const MarkerScript navaids = navaidMarkersScript(*m_settings, layers);
+        if (navaids.loaded) {
+            ui->debugText->append(tr("Navaid: %1 éléments chargés").arg(navaids.count));
+            qDebug() << "Navaid" << navaids.count;
+            runJavaScript(navaids.script);
+        }
     }
 
-    const MarkerScript waypoints = waypointMarkersScript(*m_settings, layers);
-    if (waypoints.loaded) {
-        qDebug().noquote() << QStringLiteral("Waypoint: %1 éléments chargés").arg(waypoints.count);
-        ui->debugText->append(tr("Waypoint: %1 élément chargés").arg(waypoints.count));
-        runJavaScript(waypoints.script);
+    if (tables.contains(QStringLiteral("WPT"))) {
+        const MarkerScript waypoints = waypointMarkersScript(*m_settings, layers);
+        if (waypoints.loaded) {
+            qDebug().noquote() << QStringLiteral("Waypoint: %1 éléments chargés").arg(waypoints.count);
+            ui->debugText->append(tr("Waypoint: %1 élément chargés").arg(waypoints.count));
+            runJavaScript(waypoints.script);
+        }
     }
 
-    const MarkerScript airways = airwaysScript(*m_settings, m_settings->m_route, layers);
-    if (airways.loaded) {
-        qDebug() << "ATS" << airways.count;
-        ui->debugText->append(tr("ATS: %1 élément chargés").arg(airways.count));
-        runJavaScript(airways.script);
+    if (tables.contains(QStringLiteral("ATSROUTE"))) {
+        const MarkerScript airways = airwaysScript(*m_settings, m_settings->m_route, layers);
+        if (airways.loaded) {
+            qDebug() << "ATS" << airways.count;
+            ui->debugText->append(tr("ATS: %1 élément chargés").arg(airways.count));
+            runJavaScript(airways.script);
+        }
     }
 }

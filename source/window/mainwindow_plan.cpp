@@ -12,22 +12,15 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include <cmath>
-
 #include "cflightplan.h"
 #include "cfpwaypoint.h"
 #include "cnavglobalvar.h"
 #include "geo.h"
+#include "markertitle.h"
 #include "sidstar.h"
 #include "sqlmgr.h"
 
 namespace {
-
-// The database key of a navaid or waypoint marker title "name-key[-...]".
-QString keyOfTitle(const QString &title)
-{
-    return title.split(QLatin1Char('-')).value(1);
-}
 
 constexpr int altitudeColumn = 9;
 
@@ -40,13 +33,25 @@ void MainWindow::redrawPlan()
     runJavaScript(m_settings->m_flightPlan->refresh());
 }
 
-void MainWindow::insertPickedPoint(CFpWaypoint *point)
+void MainWindow::warnUnplacedPoints(const QStringList &names)
+{
+    QMessageBox::warning(this, tr("Plan de vol"),
+                         tr("Position non valable, point(s) non ajouté(s) au plan de vol : %1")
+                             .arg(names.join(QStringLiteral(", "))),
+                         QMessageBox::Ok);
+}
+
+bool MainWindow::insertPickedPoint(CFpWaypoint *point)
 {
     const int row = ui->fltplnGrid->currentRow() + 1;
-    m_settings->m_flightPlan->insertPoint(point, row);
+    if (!m_settings->m_flightPlan->insertPoint(point, row)) {
+        warnUnplacedPoints({point->shownName()});
+        return false;
+    }
     redrawPlan();
     ui->fltplnGrid->setCurrentCell(row, 1);
     ui->dockWFlightPlan->raise();
+    return true;
 }
 
 void MainWindow::sAddAptToFp(const QString &param)
@@ -59,6 +64,11 @@ void MainWindow::sAddAptToFp(const QString &param)
     CFlightPlan *plan = m_settings->m_flightPlan;
     CFpWaypoint *point = plan->newPoint();
     point->loadAirport(q);
+    // Refused before the start moves to it.
+    if (!point->hasPlace()) {
+        insertPickedPoint(point);
+        return;
+    }
 
     if (ui->fltplnGrid->currentRow() == -1) {
         plan->m_start = plan->startPosition(point->dbKey);
@@ -72,8 +82,7 @@ void MainWindow::sAddNavToFp(const QString &param)
 {
     takeGridEdits();
     QSqlQuery q(QSqlDatabase::database(m_settings->dbGEN));
-    m_settings->sqlMgr->selectNAV(keyOfTitle(param), true, q);
-    if (!q.first())
+    if (!selectRowOfKey(*m_settings->sqlMgr, &SqlMgr::selectNAV, NavCol::ukey, splitMarkerTitle(param).key, q))
         return;
     CFpWaypoint *point = m_settings->m_flightPlan->newPoint();
     point->loadNavaid(q);
@@ -84,8 +93,7 @@ void MainWindow::sAddWptToFp(const QString &param)
 {
     takeGridEdits();
     QSqlQuery q(QSqlDatabase::database(m_settings->dbWPT));
-    m_settings->sqlMgr->selectWPT(keyOfTitle(param), true, q);
-    if (!q.first())
+    if (!selectRowOfKey(*m_settings->sqlMgr, &SqlMgr::selectWPT, WptCol::ukey, splitMarkerTitle(param).key, q))
         return;
     CFpWaypoint *point = m_settings->m_flightPlan->newPoint();
     point->loadWaypoint(q);
@@ -95,20 +103,22 @@ void MainWindow::sAddWptToFp(const QString &param)
 void MainWindow::sAddNewWptToFp(const QString &param, double latD, double lonD)
 {
     takeGridEdits();
-    // A position that is no number would spread NaN through every leg of the plan.
-    if (!std::isfinite(latD) || !std::isfinite(lonD)) {
+    CFlightPlan *plan = m_settings->m_flightPlan;
+    // Both pieces at once: a '%' in the prefix is no place marker.
+    const QString name = QStringLiteral("%1%2").arg(param, QStringLiteral("%1").arg(plan->m_wptCounter + 1, 3, 10,
+                                                                                     QLatin1Char('0')));
+    // A position that names no place is refused before it uses up a number.
+    if (!isPlacePositionArcsec(latD * 3600, lonD * 3600)) {
         qWarning() << Q_FUNC_INFO << "no position:" << latD << lonD;
+        warnUnplacedPoints({name});
         return;
     }
-    CFlightPlan *plan = m_settings->m_flightPlan;
     ++plan->m_wptCounter;
     CFpWaypoint *point = plan->newPoint();
     point->latitude = latD * 3600;
     point->longitude = wrapLongitudeArcsec(lonD * 3600);
     point->kind = QStringLiteral("uswp");
-    // Both pieces at once: a '%' in the prefix is no place marker.
-    point->name = QStringLiteral("%1%2").arg(param, QStringLiteral("%1").arg(plan->m_wptCounter, 3, 10,
-                                                                              QLatin1Char('0')));
+    point->name = name;
     point->ident = point->name;
     point->dbKey = QStringLiteral("NONE");
     point->usage = QStringLiteral("uswp");
@@ -130,15 +140,20 @@ void MainWindow::on_treeWFound_itemDoubleClicked(QTreeWidgetItem *item, int)
 
     int row = ui->fltplnGrid->currentRow();
     int position = row + 1;
-    if (row == -1) {
-        enableFpActions(true);
+    const bool emptyGrid = row == -1;
+    if (emptyGrid) {
         row = 0;
         position = 1;
     }
     // A copy: a result inserted twice is two points, each with legs of its own.
     CFpWaypoint *point = plan->newPoint();
     *point = *plan->m_found.at(index);
-    plan->insertPoint(point, position);
+    if (!plan->insertPoint(point, position)) {
+        warnUnplacedPoints({point->shownName()});
+        return;
+    }
+    if (emptyGrid)
+        enableFpActions(true);
     redrawPlan();
     ui->dockWFlightPlan->raise();
     on_fltplnGrid_cellClicked(row, 2);
@@ -156,6 +171,7 @@ void MainWindow::addProcedureToPlan(QTreeWidget *tree, bool star)
     const ProcedureId procedure = procedureOfItem(selected.first());
     CFlightPlan *plan = m_settings->m_flightPlan;
 
+    QStringList refused;
     if (procedure.valid && procedure.star == star) {
         QSqlQuery q(QSqlDatabase::database(m_settings->dbROUTE));
         int position = row == -1 ? 0 : (star ? row : row + 1);
@@ -165,13 +181,18 @@ void MainWindow::addProcedureToPlan(QTreeWidget *tree, bool star)
                     continue; // the procedure's airport
                 CFpWaypoint *point = plan->newPoint();
                 point->loadSidStarPoint(q);
-                plan->insertPoint(point, position++);
+                if (plan->insertPoint(point, position))
+                    ++position;
+                else
+                    refused << point->shownName();
             } while (q.next());
         }
     }
     clearSidStarOnMap();
     redrawPlan();
     ui->dockWFlightPlan->raise();
+    if (!refused.isEmpty())
+        warnUnplacedPoints(refused);
 }
 
 void MainWindow::on_btnAddSid_clicked()
@@ -339,7 +360,7 @@ void MainWindow::on_btnLoadFlightPlan_clicked()
 
     const CFlightPlan::FplReadNotes &notes = plan->m_lastRead;
     if (notes.windows1252)
-        ui->debugText->append(tr("Le plan de vol n'est pas en UTF-8 : il a été lu en Windows-1252."));
+        ui->debugText->append(tr("Des lignes du plan de vol ne sont pas en UTF-8 : elles ont été lues en Windows-1252."));
     if (notes.leftOut > 0)
         QMessageBox::warning(this, tr("Chargement plan de vol"),
                              tr("%1 point(s) sans position valide n'ont pas été chargés.").arg(notes.leftOut),
@@ -357,11 +378,13 @@ void MainWindow::on_btnSaveFlightPlan_clicked()
     }
     const QString fileName =
         QStringLiteral("%1_%2.fpl").arg(plan->m_points.first()->ident, plan->m_points.last()->ident).toUpper();
-    if (plan->saveFpl(fileName))
+    QString error;
+    if (plan->saveFpl(fileName, &error))
         QMessageBox::information(this, title, tr("Le plan de vol %1 a été enregistré").arg(fileName),
                                  QMessageBox::Ok);
     else
-        QMessageBox::warning(this, title, tr("Le fichier %1 n'a pas pu être enregistré.").arg(fileName),
+        QMessageBox::warning(this, title,
+                             tr("Le fichier %1 n'a pas pu être enregistré.").arg(fileName) + QLatin1Char('\n') + error,
                              QMessageBox::Ok);
     on_btnStartPos_clicked();
 }
@@ -444,7 +467,9 @@ void MainWindow::createProcedure(bool star)
                                                       QLineEdit::Normal, QString(), &accepted)
                               : QInputDialog::getText(this, tr("Nouveau SID"), tr("Nom du SID"),
                                                       QLineEdit::Normal, QString(), &accepted);
-    if (!accepted || name.isEmpty())
+    // A blank name could be deleted only without its record, whose import
+    // would empty the whole table.
+    if (!accepted || name.trimmed().isEmpty())
         return;
 
     // A failure has been shown in the SQL error box and the database left as it was.

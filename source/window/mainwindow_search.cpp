@@ -3,12 +3,14 @@
 #include "ui_mainwindow.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QMessageBox>
 
 #include "aircraftdock.h"
 #include "airways.h"
 #include "caircrafttrace.h"
 #include "cflightplan.h"
+#include "cpodmgr.h"
 #include "cnavglobalvar.h"
 #include "navsearch.h"
 
@@ -75,7 +77,13 @@ void MainWindow::sATS(const QString &wptName, const QString &navName)
 
 void MainWindow::loadAircraft()
 {
-    m_aircraft = loadAircraftRecords(m_settings->dirTolmar.path());
+    QList<CutPodEntry> cut;
+    m_aircraft = loadAircraftRecords(m_settings->dirTolmar.path(), &cut);
+    for (const CutPodEntry &c : cut)
+        ui->debugText->append(tr("L'entrée %1 de l'archive %2 fait %3 octets : seul son début (%4 octets au plus) a été lu.")
+                                  .arg(c.entry, QDir::toNativeSeparators(c.archive))
+                                  .arg(c.size)
+                                  .arg(CPodMgr::maxEntryBytes));
     fillAircraftDock(AircraftDockWidgets{ui->cbAircraftType, ui->leAircraftNumber, ui->leSpeedMax,
                                          ui->leSpeedCruise, ui->leSpeedApp, ui->leAircraftCeiling},
                      m_aircraft);

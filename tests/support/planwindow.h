@@ -31,7 +31,16 @@ class PlanWindow : public WindowFixture
 public:
     explicit PlanWindow(const SimTree::Options &extra = SimTree::Options())
     {
-        if (!makeTree(extra) || !open())
+        if (!makeTree(extra))
+            return;
+        // A database left out is named once at start.
+        for (FixtureDb::Kind kind : extra.skipDatabases) {
+            if (kind != FixtureDb::OSM) {
+                dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Base de données absente"));
+                break;
+            }
+        }
+        if (!open())
             return;
         for (FixtureDb::Kind kind : {FixtureDb::GEN, FixtureDb::WPT, FixtureDb::ROUTE}) {
             if (!extra.skipDatabases.contains(kind))

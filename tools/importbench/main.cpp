@@ -6,7 +6,9 @@
 // inserts the same rows into other fresh databases with plain prepared
 // statements inside one transaction, and prints both rates and their ratio.
 // A third run, the same prepared inserts each committed on its own, shows
-// what part of the import's time is the commit per record.
+// what part of the import's time is the commit per record; a fourth does the
+// same through SQLite's C API, with the program's synchronous and journal
+// settings: the floor for an import that commits every record.
 //
 //   build/bin/importbench [records per table]
 
@@ -17,6 +19,8 @@
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QtDebug>
+
+#include <sqlite3.h>
 
 #include "ciodatabase.h"
 #include "csvfixture.h"
@@ -80,6 +84,55 @@ double plainInserts(CsvImportFixture &f, const QList<Table> &tables, const QList
     return timer.nsecsElapsed() / 1e9;
 }
 
+// The same rows through the C API, each committed on its own, on a connection
+// tuned as like as the program's (journalMode read from one of them).
+double cApiInserts(CsvImportFixture &f, const QList<Table> &tables, const QList<QList<QStringList>> &rows,
+                   const QString &journalMode)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int t = 0; t < tables.size(); ++t) {
+        const QString path = f.path(f.name(tables.at(t).kind));
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            qWarning() << "importbench: C API cannot open" << path;
+            sqlite3_close(db);
+            return -1;
+        }
+        const QByteArray pragmas = "PRAGMA synchronous = OFF; PRAGMA journal_mode = " + journalMode.toLatin1() + ";";
+        sqlite3_exec(db, pragmas.constData(), nullptr, nullptr, nullptr);
+        const int n = rows.at(t).first().size();
+        QStringList holders;
+        for (int i = 0; i < n; ++i)
+            holders << QStringLiteral("?");
+        const QByteArray sql = QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(tables.at(t).name, holders.join(',')).toUtf8();
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            qWarning() << "importbench: C API prepare" << sqlite3_errmsg(db);
+            sqlite3_close(db);
+            return -1;
+        }
+        bool ok = true;
+        for (const QStringList &values : rows.at(t)) {
+            for (int i = 0; i < values.size(); ++i) {
+                const QByteArray v = values.at(i).toUtf8();
+                sqlite3_bind_text(stmt, i + 1, v.constData(), v.size(), SQLITE_TRANSIENT);
+            }
+            ok = sqlite3_step(stmt) == SQLITE_DONE;
+            sqlite3_reset(stmt);
+            if (!ok) {
+                qWarning() << "importbench: C API insert" << sqlite3_errmsg(db);
+                break;
+            }
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        if (!ok)
+            return -1;
+    }
+    return timer.nsecsElapsed() / 1e9;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -98,7 +151,8 @@ int main(int argc, char *argv[])
     CsvImportFixture imported(unused);
     CsvImportFixture plain(unused);
     CsvImportFixture autocommit(unused);
-    if (!imported.isValid() || !plain.isValid() || !autocommit.isValid()) {
+    CsvImportFixture cApi(unused);
+    if (!imported.isValid() || !plain.isValid() || !autocommit.isValid() || !cApi.isValid()) {
         qWarning() << "importbench: fixture databases could not be made";
         return 1;
     }
@@ -140,7 +194,12 @@ int main(int argc, char *argv[])
 
     const double plainSeconds = plainInserts(plain, tables, rows, true);
     const double autocommitSeconds = plainInserts(autocommit, tables, rows, false);
-    if (plainSeconds < 0 || autocommitSeconds < 0)
+    QSqlQuery mode(imported.db(FixtureDb::GEN));
+    const QString journalMode = mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next()
+                                    ? mode.value(0).toString() : QStringLiteral("delete");
+    // The fixture's own connections stay open but idle: the C API writes the file beside them.
+    const double cApiSeconds = cApiInserts(cApi, tables, rows, journalMode);
+    if (plainSeconds < 0 || autocommitSeconds < 0 || cApiSeconds < 0)
         return 1;
 
     const double importRate = total / importSeconds;
@@ -152,5 +211,8 @@ int main(int argc, char *argv[])
     out << QStringLiteral("ratio (plain / import):            %1\n").arg(plainRate / importRate, 0, 'f', 2);
     out << QStringLiteral("prepared inserts, commit per row:  %1 s, %2 records/s\n")
                .arg(autocommitSeconds, 0, 'f', 2).arg(total / autocommitSeconds, 0, 'f', 0);
+    out << QStringLiteral("C API, commit per row (journal %1): %2 s, %3 records/s\n")
+               .arg(journalMode).arg(cApiSeconds, 0, 'f', 2).arg(total / cApiSeconds, 0, 'f', 0);
+    out << QStringLiteral("ratio (import / C API per row):    %1\n").arg(importSeconds / cApiSeconds, 0, 'f', 2);
     return 0;
 }

@@ -1,14 +1,19 @@
 // Times the map page with many markers: the program's own airport, navaid,
 // waypoint and airway scripts, built from a generated database, evaluated in the
 // real page, then drawn; then pans and zooms with every layer shown against the
-// same with every layer hidden.
+// same with every layer hidden, with the country outlines and without, and with a
+// flight plan of 0, 100 and 500 points. Each figure is the page's own cost: the
+// script, then the view painted at once into an image, with no wait for a frame.
 // Usage: mapbench [size[:segments] ...]   (default 1000 10000 50000 2600:3000; run with
 // QT_QPA_PLATFORM=offscreen). A size alone has one airway per twenty navaids, joining
 // navaids across the country; with segments, airways are chains of that many short legs,
-// the shape of real ones.
+// the shape of real ones. The outline and plan figures are taken on the empty page and
+// on the last size.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
+#include <QPainter>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -165,64 +170,242 @@ bool buildScripts(CGlobalVar &config, Scripts &s)
            && wpt.count == s.wpt;
 }
 
-// Runs script, lets the page draw its next frames, and returns the milliseconds taken.
-qint64 timeWithDraw(QWebView &view, const QString &script)
+// The page's own cost of one change: the script, the frames it asked for run at once
+// (the drawings Leaflet leaves to the next frame), then the whole view painted into an
+// image. No frame's wait is counted.
+struct Cost
+{
+    double script = 0, repaint = 0;
+    double total() const { return script + repaint; }
+};
+
+const char *const kBenchHelpers =
+    "window.brisanelBench = {"
+    // Redraws the canvases that wait for a frame, now.
+    "  flush: function () {"
+    "    brisanelLeaflet.eachLayer(function (l) {"
+    "      if (l instanceof L.Canvas && l._redrawRequest) {"
+    "        L.Util.cancelAnimFrame(l._redrawRequest); l._redrawRequest = null; l._redraw();"
+    "      }"
+    "    });"
+    "  },"
+    // The country outlines and their canvas, taken off the map and put back.
+    "  outlines: null,"
+    "  showOutlines: function (on) {"
+    "    if (!this.outlines) {"
+    "      var self = this;"
+    "      brisanelLeaflet.eachLayer(function (l) { if (l instanceof L.GeoJSON) { self.outlines = l; } });"
+    "      this.outlineRenderer = this.outlines.getLayers()[0].options.renderer;"
+    "    }"
+    "    if (on && !brisanelLeaflet.hasLayer(this.outlines)) { brisanelLeaflet.addLayer(this.outlines); }"
+    "    if (!on && brisanelLeaflet.hasLayer(this.outlines)) {"
+    "      brisanelLeaflet.removeLayer(this.outlines); brisanelLeaflet.removeLayer(this.outlineRenderer);"
+    "    }"
+    "  },"
+    // A plan of n points named as the program names them: a walk of 15 to 40 NM legs,
+    // turning a little at every point and kept inside France, or points anywhere in
+    // France, each leg across the country.
+    "  plan: function (n, spread) {"
+    "    var seed = 24, lat = 46.6, lng = 2.4, course = 0.7;"
+    "    function unit() { seed = (seed * 16807) % 2147483647; return seed / 2147483647; }"
+    "    clearFP();"
+    "    for (var i = 0; i < n; i++) {"
+    "      var name = i % 7 === 0 ? 'LF' + String.fromCharCode(65 + i % 26) + String.fromCharCode(65 + (i * 7) % 26)"
+    "                 : (i % 3 === 0 ? 'WP' + ('00' + i).slice(-3) : 'P' + i + 'X');"
+    "      addPointToFp(new google.maps.LatLng(lat, lng), name);"
+    "      if (spread) { lat = 42.8 + 8 * unit(); lng = -4.5 + 12.3 * unit(); continue; }"
+    "      course += (unit() - 0.5) * 0.8;"
+    "      var d = (15 + 25 * unit()) / 60, nlat = lat + d * Math.cos(course),"
+    "          nlng = lng + d * Math.sin(course) / Math.cos(lat * Math.PI / 180);"
+    "      if (nlat < 42.8 || nlat > 50.8 || nlng < -4.5 || nlng > 7.8) {"
+    "        course += Math.PI; nlat = lat + d * Math.cos(course); nlng = lng + d * Math.sin(course) / Math.cos(lat * Math.PI / 180);"
+    "      }"
+    "      lat = nlat; lng = nlng;"
+    "    }"
+    "    pushFP();"
+    "  }"
+    "};";
+
+// Lets the page settle: its pending frames are drawn, outside any figure.
+void settle(QWebView &view)
 {
     QWebFrame *frame = view.page()->mainFrame();
     QElapsedTimer t;
     t.start();
-    frame->evaluateJavaScript(script + QStringLiteral(";window.brisanelBenchDone = false;"
-                                                     "L.Util.requestAnimFrame(function () { window.brisanelBenchDone = true; });"));
+    frame->evaluateJavaScript(QStringLiteral("window.brisanelBenchDone = false;"
+                                             "L.Util.requestAnimFrame(function () { window.brisanelBenchDone = true; });"));
     while (!frame->evaluateJavaScript("window.brisanelBenchDone").toBool() && t.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    view.grab();
-    return t.elapsed();
 }
 
-qint64 median(QVector<qint64> v)
+Cost timeCost(QWebView &view, const QString &script)
+{
+    settle(view);
+    QWebFrame *frame = view.page()->mainFrame();
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    Cost cost;
+    QElapsedTimer t;
+    t.start();
+    frame->evaluateJavaScript(script + QStringLiteral(";brisanelBench.flush()"));
+    cost.script = t.nsecsElapsed() / 1e6;
+    {
+        QPainter painter(&image);
+        t.restart();
+        frame->render(&painter);
+        cost.repaint = t.nsecsElapsed() / 1e6;
+    }
+    return cost;
+}
+
+double median(QVector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.isEmpty() ? 0 : v.at(v.size() / 2);
 }
 
+// Medians of script and of repaint, each on its own.
+struct Costs
+{
+    QVector<double> script, repaint;
+    void add(const Cost &c)
+    {
+        script << c.script;
+        repaint << c.repaint;
+    }
+    Cost median() const
+    {
+        Cost c;
+        c.script = ::median(script);
+        c.repaint = ::median(repaint);
+        return c;
+    }
+};
+
 struct ViewTimes
 {
-    qint64 pan = 0, zoom = 0;
+    Cost pan, zoom;
 };
+
+// Pans of 300 px right and back and zooms one level in and out, from the view as it is.
+void addMoves(QWebView &view, int zoom, Costs &pans, Costs &zooms)
+{
+    pans.add(timeCost(view, "brisanelLeaflet.panBy([300,0],{animate:false})"));
+    pans.add(timeCost(view, "brisanelLeaflet.panBy([-300,0],{animate:false})"));
+    zooms.add(timeCost(view, QStringLiteral("brisanelLeaflet.setZoom(%1,{animate:false})").arg(zoom + 1)));
+    zooms.add(timeCost(view, QStringLiteral("brisanelLeaflet.setZoom(%1,{animate:false})").arg(zoom)));
+}
+
+QString centreAt(int zoom)
+{
+    return QStringLiteral("map.setCenter(new google.maps.LatLng(46.6,2.4));map.setZoom(%1)").arg(zoom);
+}
+
+const QString kShowAll = QStringLiteral(
+    "ArptMgr.addMarkers(listApt);VORMgr.addMarkers(listVOR);NDBRteMgr.addMarkers(listNDBRte);"
+    "NDBTermMgr.addMarkers(listNDBTerm);WPTRteMgr.addMarkers(listWptRte);WPTTermMgr.addMarkers(listWptTerm);"
+    "WPTVfrMgr.addMarkers(listWptVfr);showATS('L',1);showATS('H',1);showATS('B',1)");
+const QString kHideAll = QStringLiteral(
+    "ArptMgr.clearMarkers();VORMgr.clearMarkers();NDBRteMgr.clearMarkers();NDBTermMgr.clearMarkers();"
+    "WPTRteMgr.clearMarkers();WPTTermMgr.clearMarkers();WPTVfrMgr.clearMarkers();"
+    "showATS('L',0);showATS('H',0);showATS('B',0)");
 
 // Pans and zooms at one zoom with every layer shown and with every layer hidden, the two
 // taken in turn so that both see the same machine; medians of each.
 void shownAgainstHidden(QWebView &view, int zoom, ViewTimes &shown, ViewTimes &hidden)
 {
-    const QString showAll = QStringLiteral(
-        "ArptMgr.addMarkers(listApt);VORMgr.addMarkers(listVOR);NDBRteMgr.addMarkers(listNDBRte);"
-        "NDBTermMgr.addMarkers(listNDBTerm);WPTRteMgr.addMarkers(listWptRte);WPTTermMgr.addMarkers(listWptTerm);"
-        "WPTVfrMgr.addMarkers(listWptVfr);showATS('L',1);showATS('H',1);showATS('B',1)");
-    const QString hideAll = QStringLiteral(
-        "ArptMgr.clearMarkers();VORMgr.clearMarkers();NDBRteMgr.clearMarkers();NDBTermMgr.clearMarkers();"
-        "WPTRteMgr.clearMarkers();WPTTermMgr.clearMarkers();WPTVfrMgr.clearMarkers();"
-        "showATS('L',0);showATS('H',0);showATS('B',0)");
-    timeWithDraw(view, QStringLiteral("map.setCenter(new google.maps.LatLng(46.6,2.4));map.setZoom(%1)").arg(zoom));
-    QVector<qint64> pans[2], zooms[2];
+    timeCost(view, centreAt(zoom));
+    Costs pans[2], zooms[2];
     for (int round = 0; round < 3; ++round) {
         for (int state = 0; state < 2; ++state) {
-            timeWithDraw(view, state == 0 ? showAll : hideAll);
-            pans[state] << timeWithDraw(view, "brisanelLeaflet.panBy([300,0],{animate:false})")
-                        << timeWithDraw(view, "brisanelLeaflet.panBy([-300,0],{animate:false})");
-            zooms[state] << timeWithDraw(view, QStringLiteral("brisanelLeaflet.setZoom(%1,{animate:false})").arg(zoom + 1))
-                         << timeWithDraw(view, QStringLiteral("brisanelLeaflet.setZoom(%1,{animate:false})").arg(zoom));
+            timeCost(view, state == 0 ? kShowAll : kHideAll);
+            addMoves(view, zoom, pans[state], zooms[state]);
         }
     }
-    timeWithDraw(view, showAll);
-    shown.pan = median(pans[0]);
-    shown.zoom = median(zooms[0]);
-    hidden.pan = median(pans[1]);
-    hidden.zoom = median(zooms[1]);
+    timeCost(view, kShowAll);
+    shown = {pans[0].median(), zooms[0].median()};
+    hidden = {pans[1].median(), zooms[1].median()};
 }
 
-QString ratio(qint64 a, qint64 b)
+QString ms(double v)
 {
-    return b > 0 ? QString::number(double(a) / b, 'f', 2) : QStringLiteral("-");
+    return QString::number(v, 'f', v < 10 ? 1 : 0);
+}
+
+// "script+repaint" in ms.
+QString cost(const Cost &c)
+{
+    return ms(c.script) + '+' + ms(c.repaint);
+}
+
+QString ratio(double a, double b)
+{
+    return b > 0 ? QString::number(a / b, 'f', 2) : QStringLiteral("-");
+}
+
+bool loadPage(QWebView &view)
+{
+    bool done = false;
+    QEventLoop loop;
+    QObject::connect(&view, &QWebView::loadFinished, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    view.load(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/gm_brisanel_fr.html"));
+    if (!done)
+        loop.exec();
+    if (done)
+        view.page()->mainFrame()->evaluateJavaScript(kBenchHelpers);
+    return done;
+}
+
+// Pans and zooms with the country outlines and without them, in turn.
+void outlineRows(QWebView &view, const QString &label, QStringList &rows)
+{
+    for (int zoom : {6, 10}) {
+        timeCost(view, centreAt(zoom));
+        Costs pans[2], zooms[2];
+        for (int round = 0; round < 3; ++round) {
+            for (int state = 0; state < 2; ++state) {
+                timeCost(view, QStringLiteral("brisanelBench.showOutlines(%1)").arg(state == 0 ? "true" : "false"));
+                addMoves(view, zoom, pans[state], zooms[state]);
+            }
+        }
+        timeCost(view, "brisanelBench.showOutlines(true)");
+        const Cost withPan = pans[0].median(), withoutPan = pans[1].median();
+        const Cost withZoom = zooms[0].median(), withoutZoom = zooms[1].median();
+        rows << QString("%1  %2  %3  %4  %5  %6")
+                    .arg(label, 9).arg(zoom, 4).arg(cost(withPan), 11).arg(cost(withoutPan), 11)
+                    .arg(cost(withZoom), 11).arg(cost(withoutZoom), 11);
+    }
+}
+
+// A plan of 0, 100 and 500 points of each shape drawn, then pans and zooms at two zooms;
+// the three sizes taken in turn so that all see the same machine.
+void planRows(QWebView &view, const QString &label, QStringList &rows)
+{
+    const int sizes[] = {0, 100, 500};
+    for (int spread = 0; spread < 2; ++spread) {
+        for (int zoom : {6, 10}) {
+            Costs draws[3], pans[3], zooms[3];
+            for (int round = 0; round < 3; ++round) {
+                for (int k = 0; k < 3; ++k) {
+                    timeCost(view, centreAt(zoom));
+                    draws[k].add(timeCost(view, QStringLiteral("brisanelBench.plan(%1,%2)").arg(sizes[k]).arg(spread)));
+                    addMoves(view, zoom, pans[k], zooms[k]);
+                }
+            }
+            const Cost base = pans[0].median();
+            for (int k = 0; k < 3; ++k) {
+                const Cost pan = pans[k].median();
+                rows << QString("%1  %2  %3  %4  %5  %6  %7  %8")
+                            .arg(label, 9).arg(spread ? "spread" : "walk", 6).arg(sizes[k], 6).arg(zoom, 4)
+                            .arg(cost(draws[k].median()), 11).arg(cost(pan), 11).arg(ratio(pan.total(), base.total()), 5)
+                            .arg(cost(zooms[k].median()), 11);
+            }
+            timeCost(view, "clearFP()");
+        }
+    }
 }
 
 } // namespace
@@ -239,38 +422,39 @@ int main(int argc, char *argv[])
     }
     if (sizes.isEmpty())
         sizes = {{1000, 0}, {10000, 0}, {50000, 0}, {2600, 3000}};
-    QStringList comparison;
+    QStringList comparison, outlines, plans;
 
     QTextStream out(stdout);
-    out << "Times in ms. build: the program's four scripts from the database; eval: one script per kind as\n"
-           "the program sends it; draw: first frame after them; wpt off/on: the largest layer switched off then\n"
-           "on; pan: a 300 px move; zoom: one level in.\n"
-           "  markers  build  eval-apt  eval-nav  eval-wpt  eval-ats  draw  wpt-off  wpt-on   pan  zoom  script-MB\n";
     for (int k = 0; k < sizes.size(); ++k) {
         const int n = sizes.at(k).first, segments = sizes.at(k).second;
         QWebView view;
-        view.resize(1200, 900);
+        view.resize(1200, 900); // the offscreen platform's own window size is small
         view.show();
-        bool done = false;
-        QEventLoop loop;
-        QObject::connect(&view, &QWebView::loadFinished, &loop, [&] { done = true; loop.quit(); });
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        view.load(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/gm_brisanel_fr.html"));
-        if (!done)
-            loop.exec();
-        if (!done) {
+        if (!loadPage(view)) {
             fprintf(stderr, "page did not load\n");
             return 1;
         }
         QWebFrame *frame = view.page()->mainFrame();
-        timeWithDraw(view, "map.setCenter(new google.maps.LatLng(46.6,2.4));map.setZoom(6)");
+        timeCost(view, centreAt(6));
         if (k == 0) {
-            const qint64 pan0 = timeWithDraw(view, "brisanelLeaflet.panBy([300,0],{animate:false})");
-            const qint64 zoom0 = timeWithDraw(view, "brisanelLeaflet.setZoom(7,{animate:false})");
-            timeWithDraw(view, "map.setCenter(new google.maps.LatLng(46.6,2.4));map.setZoom(6)");
+            const QVariantMap size = frame->evaluateJavaScript("brisanelLeaflet.getSize()").toMap();
+            out << QString("Map of %1 x %2 px. Times in ms, script+repaint: the script with the drawings it leaves to the\n"
+                           "next frame done at once, then the whole view painted into an image; no frame's wait counted.\n"
+                           "build and eval: script alone. build: the program's four scripts from the database; eval: one\n"
+                           "script per kind as the program sends it; draw: the drawing after them; wpt off/on: the largest\n"
+                           "layer switched off then on; pan: a 300 px move; zoom: one level in.\n")
+                       .arg(size.value("x").toInt()).arg(size.value("y").toInt());
+            out << "  markers  build  eval-apt  eval-nav  eval-wpt  eval-ats      draw   wpt-off    wpt-on       pan      zoom  script-MB\n";
+            const Cost pan0 = timeCost(view, "brisanelLeaflet.panBy([300,0],{animate:false})");
+            const Cost zoom0 = timeCost(view, "brisanelLeaflet.setZoom(7,{animate:false})");
+            timeCost(view, centreAt(6));
             out << QString("%1  %2  %3  %4  %5  %6  %7  %8  %9  %10  %11  %12\n")
-                       .arg(0, 9).arg("-", 5).arg("-", 8).arg("-", 8).arg("-", 8).arg("-", 8).arg("-", 4).arg("-", 7)
-                       .arg("-", 6).arg(pan0, 5).arg(zoom0, 4).arg("-", 9);
+                       .arg(0, 9).arg("-", 5).arg("-", 8).arg("-", 8).arg("-", 8).arg("-", 8).arg("-", 8).arg("-", 8)
+                       .arg("-", 8).arg(cost(pan0), 8).arg(cost(zoom0), 8).arg("-", 9);
+            out.flush();
+            outlineRows(view, "0", outlines);
+            planRows(view, "0", plans);
+            timeCost(view, centreAt(6));
         }
 
         QTemporaryDir dir;
@@ -302,11 +486,11 @@ int main(int argc, char *argv[])
         const qint64 wptMs = t.restart();
         frame->evaluateJavaScript(s.airways);
         const qint64 atsMs = t.restart();
-        const qint64 drawMs = timeWithDraw(view, QString());
-        const qint64 offMs = timeWithDraw(view, "WPTRteMgr.clearMarkers()");
-        const qint64 onMs = timeWithDraw(view, "WPTRteMgr.addMarkers(listWptRte)");
-        const qint64 panMs = timeWithDraw(view, "brisanelLeaflet.panBy([300,0],{animate:false})");
-        const qint64 zoomMs = timeWithDraw(view, "brisanelLeaflet.setZoom(7,{animate:false})");
+        const Cost draw = timeCost(view, QString());
+        const Cost off = timeCost(view, "WPTRteMgr.clearMarkers()");
+        const Cost on = timeCost(view, "WPTRteMgr.addMarkers(listWptRte)");
+        const Cost pan = timeCost(view, "brisanelLeaflet.panBy([300,0],{animate:false})");
+        const Cost zoom = timeCost(view, "brisanelLeaflet.setZoom(7,{animate:false})");
 
         const QVariant count = frame->evaluateJavaScript(
             "listApt.length+listVOR.length+listNDBRte.length+listNDBTerm.length+listWptRte.length+listWptTerm.length+listWptVfr.length");
@@ -315,23 +499,41 @@ int main(int argc, char *argv[])
         const double mb = (s.airports.size() + s.navaids.size() + s.waypoints.size() + s.airways.size()) / 1e6;
         const QString label = segments ? QStringLiteral("%1:%2").arg(n).arg(segments) : QString::number(n);
         out << QString("%1  %2  %3  %4  %5  %6  %7  %8  %9  %10  %11  %12\n")
-                   .arg(label, 9).arg(buildMs, 5).arg(aptMs, 8).arg(navMs, 8).arg(wptMs, 8).arg(atsMs, 8).arg(drawMs, 4)
-                   .arg(offMs, 7).arg(onMs, 6).arg(panMs, 5).arg(zoomMs, 4).arg(mb, 9, 'f', 2);
+                   .arg(label, 9).arg(buildMs, 5).arg(aptMs, 8).arg(navMs, 8).arg(wptMs, 8).arg(atsMs, 8)
+                   .arg(cost(draw), 8).arg(cost(off), 8).arg(cost(on), 8).arg(cost(pan), 8).arg(cost(zoom), 8)
+                   .arg(mb, 9, 'f', 2);
         out.flush();
         for (int zoom : {6, 10}) {
             ViewTimes shown, hidden;
             shownAgainstHidden(view, zoom, shown, hidden);
             comparison << QString("%1  %2  %3  %4  %5  %6  %7  %8  %9")
-                              .arg(label, 10).arg(s.ats, 6).arg(zoom, 4).arg(shown.pan, 9).arg(hidden.pan, 10)
-                              .arg(ratio(shown.pan, hidden.pan), 5).arg(shown.zoom, 10).arg(hidden.zoom, 11)
-                              .arg(ratio(shown.zoom, hidden.zoom), 5);
+                              .arg(label, 10).arg(s.ats, 6).arg(zoom, 4).arg(cost(shown.pan), 11)
+                              .arg(cost(hidden.pan), 11).arg(ratio(shown.pan.total(), hidden.pan.total()), 5)
+                              .arg(cost(shown.zoom), 11).arg(cost(hidden.zoom), 11)
+                              .arg(ratio(shown.zoom.total(), hidden.zoom.total()), 5);
+        }
+        if (k == sizes.size() - 1) { // every layer shown
+            outlineRows(view, label, outlines);
+            planRows(view, label, plans);
         }
         QSqlDatabase::removeDatabase(connection);
     }
-    out << "\nEvery layer shown against every layer hidden, medians of six moves (ms): pan 300 px, zoom one level\n"
-           "in or out, at the zoom given; points: airway points sent.\n"
-           "   markers  points  zoom  pan-shown  pan-hidden  ratio  zoom-shown  zoom-hidden  ratio\n";
+    out << "\nEvery layer shown against every layer hidden, medians of six moves (script+repaint, ms): pan 300 px,\n"
+           "zoom one level in or out, at the zoom given; points: airway points sent.\n"
+           "   markers  points  zoom    pan-shown   pan-hidden  ratio   zoom-shown  zoom-hidden  ratio\n";
     for (const QString &line : comparison)
+        out << line << "\n";
+    out << "\nThe country outlines apart: the same moves with the outlines and with them taken off the map, on the\n"
+           "empty page and on the last size with every layer shown; medians of six moves.\n"
+           "  markers  zoom    pan-with  pan-without    zoom-with  zoom-without\n";
+    for (const QString &line : outlines)
+        out << line << "\n";
+    out << "\nA flight plan of 0, 100 and 500 points, on the empty page and on the last size with every layer\n"
+           "shown; walk: legs of 15-40 NM over France; spread: points anywhere in France, legs across it; draw: the\n"
+           "plan sent and drawn (median of three); ratio: pan against the same pan without a plan; medians of six\n"
+           "moves, the three sizes taken in turn.\n"
+           "  markers   shape  points  zoom         draw          pan  ratio         zoom\n";
+    for (const QString &line : plans)
         out << line << "\n";
     return 0;
 }

@@ -11,6 +11,7 @@ namespace {
 
 const QByteArray key("startupSituation");
 const QByteArray wanted("startupSituation=Saved Simulations/FUZZ.SIT");
+const QByteArray byteOrderMark("\xef\xbb\xbf");
 
 // Lines as (body, end), an end being LF, CR LF, a lone CR, or nothing at the end of the text.
 QList<QPair<QByteArray, QByteArray>> lines(const QByteArray &text)
@@ -46,16 +47,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(setStartupSituation(ini, QStringLiteral("FUZZ.SIT")) == IniRewrite::Written);
     const QByteArray after = readFuzzFile(ini);
 
+    // A byte-order mark at the start stays there, and the first line begins after it.
+    FUZZ_CHECK(before.startsWith(byteOrderMark) == after.startsWith(byteOrderMark));
+    const int markSize = before.startsWith(byteOrderMark) ? byteOrderMark.size() : 0;
+
     QList<QPair<QByteArray, QByteArray>> kept, others;
     int replaced = 0;
-    for (const auto &line : lines(before)) {
+    for (const auto &line : lines(before.mid(markSize))) {
         if (line.first.startsWith(key))
             ++replaced;
         else
             kept << line;
     }
     int written = 0;
-    for (const auto &line : lines(after)) {
+    for (const auto &line : lines(after.mid(markSize))) {
         if (line.first.startsWith(key)) {
             FUZZ_CHECK(line.first == wanted);
             ++written;

@@ -8,6 +8,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include "savefile.h"
 
 const QString CNavGlobalVar::settingsFileName = QStringLiteral("brisanel.ini");
@@ -49,15 +51,26 @@ bool sameSetting(const QVariant &written, const QVariant &read)
 // settings go to a scratch file first, are read back, and only then replace
 // the settings file, whole. They are read back under another name: QSettings
 // keeps what it wrote in memory and would not read that file again.
+//
+// The scratch files go beside the settings file, whose folder the program
+// needs anyway; only when none can be made there (a folder that takes no new
+// file) do they go to the temporary folder.
 bool writeSettingsWhole(const QString &path, const QVariantMap &values, QString *error)
 {
-    const QTemporaryDir scratch(QDir::temp().filePath(QStringLiteral("brisanel-XXXXXX")));
-    if (!scratch.isValid()) {
-        *error = scratch.errorString();
-        return false;
+    const QFileInfo target(path);
+    const QString pattern = target.fileName() + QStringLiteral(".XXXXXX");
+    std::unique_ptr<QTemporaryDir> scratch(new QTemporaryDir(target.absoluteDir().filePath(pattern)));
+    if (!scratch->isValid()) {
+        const QString beside = scratch->errorString();
+        scratch.reset(new QTemporaryDir(QDir::temp().filePath(pattern)));
+        if (!scratch->isValid()) {
+            *error = QStringLiteral("no scratch folder beside the file (%1) nor in %2 (%3)")
+                         .arg(beside, QDir::tempPath(), scratch->errorString());
+            return false;
+        }
     }
-    const QString writtenPath = scratch.filePath(QStringLiteral("written.ini"));
-    const QString checkPath = scratch.filePath(QStringLiteral("check.ini"));
+    const QString writtenPath = scratch->filePath(QStringLiteral("written.ini"));
+    const QString checkPath = scratch->filePath(QStringLiteral("check.ini"));
 
     QVariantMap expected;
     {
@@ -179,6 +192,7 @@ void CNavGlobalVar::writeSettingsFile()
                              QCoreApplication::translate("CNavGlobalVar",
                                                          "Le fichier %1 n'a pas pu être enregistré : les paramètres "
                                                          "de cette session sont perdus.")
-                                 .arg(path),
+                                     .arg(path)
+                                 + QLatin1Char('\n') + error,
                              QMessageBox::Ok);
 }
