@@ -170,18 +170,64 @@ var brisanelCountryCount = 0;
     }).addTo(brisanelLeaflet);
 })();
 
-// Every view change is set with reset so that the centre read back is the one set.
+// A new centre within the view moves the map by whole pixels, without setting the whole view
+// anew: each centring of the live trace then costs a pan, not a redraw from scratch. A jump
+// further away, and every zoom, sets the view anew (reset). Either way the centre read back is
+// the one set: after a pan the map's own centre is off by a fraction of a pixel, so the centre
+// set is kept for as long as the view stays where that pan left it.
+var brisanelSetCentre = null;
+// Each canvas of the page is drawn beyond the view by a tenth of its size or more on each side
+// (Leaflet's padding, 0.1 by default; the markers' canvas has 0.2): a pan by less than that
+// shows what is drawn already.
+var BRISANEL_CANVAS_SLACK = 0.1;
+var brisanelPanDrift = L.point(0, 0);
+function brisanelViewState() {
+    var m = brisanelLeaflet, corner = m.containerPointToLayerPoint([0, 0]), origin = m.getPixelOrigin(), size = m.getSize();
+    return [corner.x, corner.y, origin.x, origin.y, size.x, size.y, m.getZoom()].join(',');
+}
+function brisanelCentre() {
+    var kept = brisanelSetCentre;
+    return kept && kept.view === brisanelViewState() ? kept.at : brisanelLeaflet.getCenter();
+}
 var map = {
     setCenter: function (latLng) {
         var c = brisanelToLeaflet(latLng);
-        if (c) { brisanelLeaflet.setView(c, brisanelLeaflet.getZoom(), { reset: true }); }
+        if (!c) { return; }
+        var m = brisanelLeaflet, size = m.getSize();
+        var offset = m.latLngToContainerPoint(c).subtract(size.divideBy(2));
+        brisanelSetCentre = null;
+        if (size.x > 0 && size.y > 0 && Math.abs(offset.x) <= size.x / 2 && Math.abs(offset.y) <= size.y / 2) {
+            var step = offset.round();
+            if (step.x || step.y) {
+                // What panBy does without animation, with the centre kept before the move is
+                // reported, and the end of the move (which redraws every canvas) only once the
+                // pans since the last redraw reach beyond what the canvases hold already.
+                m.fire('movestart');
+                m._rawPanBy(step);
+                brisanelSetCentre = { at: c, view: brisanelViewState() };
+                brisanelPanDrift = brisanelPanDrift.add(step);
+                m.fire('move');
+                if (Math.abs(brisanelPanDrift.x) > size.x * BRISANEL_CANVAS_SLACK - 1 ||
+                    Math.abs(brisanelPanDrift.y) > size.y * BRISANEL_CANVAS_SLACK - 1) {
+                    m.fire('moveend');
+                } else {
+                    brisanelReportView();
+                }
+            } else {
+                // Not a pixel to move: nothing to redraw, only the centre to report.
+                brisanelSetCentre = { at: c, view: brisanelViewState() };
+                brisanelReportView();
+            }
+            return;
+        }
+        m.setView(c, m.getZoom(), { reset: true });
     },
     setZoom: function (zoom) {
         zoom = Number(zoom);
-        if (isFinite(zoom)) { brisanelLeaflet.setView(brisanelLeaflet.getCenter(), Math.round(zoom), { reset: true }); }
+        if (isFinite(zoom)) { brisanelLeaflet.setView(brisanelCentre(), Math.round(zoom), { reset: true }); }
     },
     getCenter: function () {
-        var c = brisanelLeaflet.getCenter();
+        var c = brisanelCentre();
         return new google.maps.LatLng(c.lat, c.lng);
     },
     getZoom: function () { return brisanelLeaflet.getZoom(); }
@@ -189,11 +235,12 @@ var map = {
 
 // Every move ends here, zooms included; a view set again unchanged is reported too.
 function brisanelReportView() {
-    var c = brisanelLeaflet.getCenter();
+    var c = brisanelCentre();
     brisanelProgram.doCenter(c.lat, brisanelWrapLng(c.lng));
     brisanelProgram.doZoom(brisanelLeaflet.getZoom());
 }
 brisanelLeaflet.on('moveend', brisanelReportView);
+brisanelLeaflet.on('moveend', function () { brisanelPanDrift = L.point(0, 0); });
 brisanelLeaflet.on('mousemove', function (e) {
     brisanelProgram.doData(brisanelTexts.cursor + ' ' + brisanelFormatPosition(e.latlng.lat, e.latlng.lng));
 });

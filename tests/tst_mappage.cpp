@@ -455,6 +455,102 @@ private slots:
         verifyNoPageError();
     }
 
+    // A new centre within the view moves the map by whole pixels, without setting the view
+    // anew; one beyond its edge does. The canvases are redrawn only once the pans reach beyond
+    // what they hold (a tenth of the view's size on each side). The centre read back (and
+    // reported) is the one set.
+    void centringWithinTheView_data()
+    {
+        // The new centre, from the view's centre: a share of half the view's width or height,
+        // and pixels more.
+        QTest::addColumn<double>("shareX");
+        QTest::addColumn<double>("pxX");
+        QTest::addColumn<double>("shareY");
+        QTest::addColumn<double>("pxY");
+        QTest::addColumn<bool>("reset");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<bool>("redrawn");
+        QTest::newRow("less than a pixel") << 0.0 << 0.3 << 0.0 << -0.3 << false << false << false;
+        QTest::newRow("a pixel") << 0.0 << 1.0 << 0.0 << 0.0 << false << true << false;
+        QTest::newRow("within the canvases across") << 0.2 << -2.0 << 0.0 << 0.0 << false << true << false;
+        QTest::newRow("beyond the canvases across") << 0.2 << 1.0 << 0.0 << 0.0 << false << true << true;
+        QTest::newRow("within the canvases up") << 0.0 << 0.0 << -0.2 << 2.0 << false << true << false;
+        QTest::newRow("beyond the canvases up") << 0.0 << 0.0 << -0.2 << -1.0 << false << true << true;
+        QTest::newRow("inside the right edge") << 1.0 << -1.0 << 0.0 << 0.0 << false << true << true;
+        QTest::newRow("beyond the right edge") << 1.0 << 1.0 << 0.0 << 0.0 << true << true << true;
+        QTest::newRow("inside the left edge") << -1.0 << 1.0 << 0.0 << 0.0 << false << true << true;
+        QTest::newRow("beyond the left edge") << -1.0 << -1.0 << 0.0 << 0.0 << true << true << true;
+        QTest::newRow("inside the bottom edge") << 0.0 << 0.0 << 1.0 << -1.0 << false << true << true;
+        QTest::newRow("beyond the bottom edge") << 0.0 << 0.0 << 1.0 << 1.0 << true << true << true;
+        QTest::newRow("inside the top edge") << 0.0 << 0.0 << -1.0 << 1.0 << false << true << true;
+        QTest::newRow("beyond the top edge") << 0.0 << 0.0 << -1.0 << -1.0 << true << true << true;
+        QTest::newRow("a jump") << 3.0 << 0.0 << 3.0 << 0.0 << true << true << true;
+    }
+    void centringWithinTheView()
+    {
+        QFETCH(double, shareX);
+        QFETCH(double, pxX);
+        QFETCH(double, shareY);
+        QFETCH(double, pxY);
+        QFETCH(bool, reset);
+        QFETCH(bool, moved);
+        QFETCH(bool, redrawn);
+        QVERIFY(load("gm_brisanel_fr.html"));
+        sendDatabaseMarkers();
+        js("map.setCenter(new google.maps.LatLng(46.5,2.5));map.setZoom(6)");
+        js("var testResets = 0, testMoves = 0, testEnds = 0;"
+           "brisanelLeaflet.on('viewreset', function () { testResets++; });"
+           "brisanelLeaflet.on('move', function () { testMoves++; });"
+           "brisanelLeaflet.on('moveend', function () { testEnds++; });");
+        const auto target = [&](double sx, double px, double sy, double py) {
+            const QVariantList at = js(QString("(function () { var m = brisanelLeaflet, s = m.getSize();"
+                                               "var c = m.containerPointToLatLng([s.x / 2 * (1 + %1) + %2, s.y / 2 * (1 + %3) + %4]);"
+                                               "return [c.lat.toFixed(5), c.lng.toFixed(5)]; })()")
+                                           .arg(sx).arg(px).arg(sy).arg(py))
+                                        .toList();
+            return at.size() == 2 ? QStringList{at.at(0).toString(), at.at(1).toString()} : QStringList();
+        };
+        const QStringList to = target(shareX, pxX, shareY, pxY);
+        QCOMPARE(to.size(), 2);
+        const QString lat = to.at(0);
+        const QString lng = to.at(1);
+        m_main->calls.clear();
+        js(QString("setAcftMrkr(new google.maps.LatLng(%1,%2),90);;map.setCenter(new google.maps.LatLng(%1,%2));").arg(lat, lng));
+        QCOMPARE(js("testResets").toInt(), reset ? 1 : 0);
+        QCOMPARE(js("testMoves").toInt() > 0, moved);
+        QCOMPARE(js("testEnds").toInt(), redrawn ? 1 : 0);
+        QCOMPARE(js("map.getCenter().lat()").toDouble(), lat.toDouble());
+        QCOMPARE(js("map.getCenter().lng()").toDouble(), lng.toDouble());
+        QCOMPARE(m_main->callsOf("doCenter"), QStringList{QString("doCenter(%1|%2)").arg(lat, lng)});
+        QCOMPARE(m_main->callsOf("doZoom"), QStringList{"doZoom(6)"});
+        // The map's own centre is the one set, to within a pixel.
+        const auto offCentre = [&](const QString &la, const QString &ln) {
+            const QVariantList off = js(QString("(function () { var m = brisanelLeaflet;"
+                                                "var p = m.latLngToContainerPoint([%1, %2]), s = m.getSize();"
+                                                "return [p.x - s.x / 2, p.y - s.y / 2]; })()").arg(la, ln)).toList();
+            return qMax(qAbs(off.at(0).toDouble()), qAbs(off.at(1).toDouble()));
+        };
+        QVERIFY(offCentre(lat, lng) <= 0.5);
+        QCOMPARE(state()["aircraft"].toObject()["lat"].toDouble(), lat.toDouble());
+        // Pans add up: the redraw comes once they reach beyond the canvases.
+        if (!reset && !redrawn) {
+            const QStringList further = target(0.2, 1.0, 0.0, 0.0);
+            js(QString("map.setCenter(new google.maps.LatLng(%1,%2));").arg(further.at(0), further.at(1)));
+            QCOMPARE(js("testEnds").toInt(), 1);
+            QCOMPARE(js("testResets").toInt(), 0);
+            QVERIFY(offCentre(further.at(0), further.at(1)) <= 0.5);
+            QCOMPARE(js("map.getCenter().lng()").toDouble(), further.at(1).toDouble());
+            js(QString("map.setCenter(new google.maps.LatLng(%1,%2));").arg(lat, lng));
+        }
+        // A zoom keeps the centre set; a move of the view by hand ends it.
+        js("map.setZoom(7)");
+        QCOMPARE(js("map.getCenter().lat()").toDouble(), lat.toDouble());
+        QCOMPARE(js("map.getCenter().lng()").toDouble(), lng.toDouble());
+        js("brisanelLeaflet.panBy([40, 0], { animate: false })");
+        QVERIFY(js("map.getCenter().lng()").toDouble() > lng.toDouble());
+        verifyNoPageError();
+    }
+
     // Every point's label is drawn, whatever its name, on the plan and on a procedure.
     void routeLabels_data()
     {

@@ -6,9 +6,12 @@
 #include "cfpwaypoint.h"
 #include "cnavglobalvar.h"
 #include "cpodmgr.h"
+#include "csharedblock.h"
 #include "fixturedb.h"
 #include "mainwindow.h"
 #include "modaldialog.h"
+#include "mywebpage.h"
+#include "navblock.h"
 #include "navsearch.h"
 #include "podwriter.h"
 #include "simtree.h"
@@ -21,6 +24,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QSqlDatabase>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QWebView>
@@ -78,6 +82,7 @@ private slots:
     void aircraftEntryReadInPartIsNamed();
     void liveTrace();
     void traceWithoutBlock();
+    void traceBeforeThePageLoads();
 
 private:
     // The window on the tree, and a page that records its calls.
@@ -454,9 +459,26 @@ void TestWindowSearch::traceWithoutBlock()
 {
     QVERIFY(openWindow());
     CNavGlobalVar::instance()->m_traceInterval = 20;
-    m_window->aircraftTrace()->setBlockName(uniqueBlockName());
+    const QString name = uniqueBlockName();
+    const auto removeBlock = qScopeGuard([&] { CSharedBlock::remove(name); });
+    m_window->aircraftTrace()->setBlockName(name);
     auto *traceButton = child<QPushButton>(*m_window, "pbTraceAcft");
 
+    // No simulator yet: the block is made for it, and no aircraft is drawn until it writes.
+    traceButton->click();
+    QVERIFY(traceButton->isChecked());
+    QVERIFY(m_window->aircraftTrace()->isTracing());
+    QTest::qWait(100);
+    QVERIFY(pageCalls().isEmpty());
+    traceButton->click();
+    QCOMPARE(pageCalls(), QStringList{"erase"});
+    m_window->runJavaScript("calls = []");
+    QVERIFY(CSharedBlock::remove(name));
+
+    // A folder where the block would be: it can be neither opened nor made.
+    const QString folder = "/dev/shm/" + QString::fromUtf8(CSharedBlock::platformName(name).mid(1));
+    QVERIFY(QDir().mkpath(folder));
+    const auto removeFolder = qScopeGuard([&] { QDir().rmdir(folder); });
     ModalDialogHelper dialogs;
     dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Impossible de se connecter"));
     traceButton->click();
@@ -469,12 +491,57 @@ void TestWindowSearch::traceWithoutBlock()
     QVERIFY(!traceButton->isChecked());
     QVERIFY(!m_window->aircraftTrace()->isTracing());
     QVERIFY(pageCalls().isEmpty());
+    QVERIFY(QFileInfo(folder).isDir());
 
     // The next click tries again (and is told again).
     dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("Impossible de se connecter"));
     traceButton->click();
     QCOMPARE(dialogs.seenCount(), 2);
     QVERIFY(!traceButton->isChecked());
+}
+
+void TestWindowSearch::traceBeforeThePageLoads()
+{
+    QVERIFY(openWindow());
+    CNavGlobalVar::instance()->m_traceInterval = 20;
+    const QString name = uniqueBlockName();
+    CSharedBlock simulator;
+    QVERIFY(simulator.open(name, CSharedBlock::Mode::Create, true, navBlockSize));
+    const auto removeBlock = qScopeGuard([&] { CSharedBlock::remove(name); });
+    auto *nav = static_cast<volatile NavBlock *>(simulator.map(navBlockViewSize));
+    QVERIFY(nav);
+    nav->latitudeArcsec = 45.5 * 3600;
+    nav->longitudeArcsec = -1.5 * 3600;
+    nav->headingDeg = 90;
+    m_window->aircraftTrace()->setBlockName(name);
+    auto *traceButton = child<QPushButton>(*m_window, "pbTraceAcft");
+    auto *centreButton = child<QPushButton>(*m_window, "pbCenterAcft");
+    auto *page = qobject_cast<myWebPage *>(child<QWebView>(*m_window, "map")->page());
+    QVERIFY(page);
+
+    // Trace and centring pressed while the page loads (again), with an aircraft standing still:
+    // once it has loaded the page gets its saved view, the marker, then the map centres on it.
+    bool pressedWhileLoading = false;
+    const QMetaObject::Connection pressing = connect(page, &QWebPage::loadStarted, this, [&] {
+        pressedWhileLoading = !page->hasLoaded();
+        centreButton->click();
+        traceButton->click();
+    });
+    child<QWebView>(*m_window, "map")->setHtml(QString::fromUtf8(stubPage));
+    QTRY_VERIFY(page->hasLoaded());
+    disconnect(pressing);
+    QVERIFY(pressedWhileLoading);
+    QVERIFY(traceButton->isChecked());
+    m_fixture->takePageErrors();  // the load-time scripts call functions the stand-in lacks
+    // After the saved view comes back.
+    const QPointF saved = CNavGlobalVar::instance()->m_mapCenter;
+    const QString savedView = QString("center %1,%2").arg(saved.y(), 0, 'f', 5).arg(saved.x(), 0, 'f', 5);
+    QTRY_VERIFY(pageCalls().size() >= 4);
+    QTest::qWait(100);
+    QCOMPARE(pageCalls(), (QStringList{savedView, "add 45.50000,-1.50000 \"\" 90",
+                                       "set 45.50000,-1.50000 90", "center 45.50000,-1.50000"}));
+    traceButton->click();
+    centreButton->click();
 }
 
 QTEST_MAIN(TestWindowSearch)

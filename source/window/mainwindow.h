@@ -192,6 +192,7 @@ private:
     QLabel *m_lblZoom = nullptr;
     QString m_searchText;
     CAircraftTrace *m_trace = nullptr;
+    int m_pageZoom = -1;  // as the page last reported it; -1 before its first report
     // The docks have given up their spare height for a short screen.
     bool m_compactDocks = false;
     QList<AircraftRecord> m_aircraft;

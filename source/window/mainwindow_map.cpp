@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QWebFrame>
 
+#include "caircrafttrace.h"
 #include "cflightplan.h"
 #include "cfpwaypoint.h"
 #include "cnavglobalvar.h"
@@ -142,6 +143,9 @@ void MainWindow::sInitGoogleMap()
     if (isSendablePosition(center.y(), center.x()))
         runJavaScript(setCenterCommand(center.y(), center.x()));
     runJavaScript(setZoomCommand(m_settings->m_zoom));
+    // A trace started before the page had loaded (or before a reload) has no marker there yet.
+    if (m_trace)
+        runJavaScript(m_trace->pageLoaded());
     ui->debugText->append(tr("Chargement terminé"));
 }
 
@@ -168,6 +172,9 @@ void MainWindow::doCenter(double latD, double lonD)
 void MainWindow::doZoom(int zoom)
 {
     m_lblZoom->setText(zoomLabelText(zoom));
+    m_pageZoom = zoom;
+    if (m_trace)
+        m_trace->setMapZoom(zoom);
 }
 
 void MainWindow::doData(const QString &value)

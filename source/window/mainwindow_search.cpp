@@ -117,6 +117,7 @@ CAircraftTrace *MainWindow::aircraftTrace()
     if (!m_trace) {
         m_trace = new CAircraftTrace(this);
         m_trace->setCentreOnAircraft(ui->pbCenterAcft->isChecked());
+        m_trace->setMapZoom(m_pageZoom);
         connect(ui->pbCenterAcft, &QPushButton::toggled, m_trace, &CAircraftTrace::setCentreOnAircraft);
         connect(m_trace, &CAircraftTrace::traceScript, this, &MainWindow::sTraceAircraft);
         connect(m_trace, &CAircraftTrace::blockPresenceChanged, this, [this](bool present) {
@@ -141,7 +142,8 @@ void MainWindow::on_pbTraceAcft_clicked(bool checked)
         runJavaScript(addScript);
         return;
     }
-    // Without the simulator's block there is nothing to trace: the button says so too.
+    // Without a block (none could be opened or made) there is nothing to trace: the button
+    // says so too.
     ui->pbTraceAcft->setChecked(false);
     QMessageBox::warning(this, tr("Trajectoire avion"),
                          tr("Impossible de se connecter à Arvandel.\nAssurez vous de l'avoir démarré."),

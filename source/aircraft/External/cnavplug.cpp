@@ -3,14 +3,14 @@
 #include <QDebug>
 #include <QTimer>
 
+#include <cstring>
+
 CNavPlug::CNavPlug(int periodMs, const QString &blockName) : m_blockName(blockName)
 {
-    // Only the simulator makes the block: a block of our own would hold zeros and
-    // show an aircraft at 0,0 as though the simulator were running.
-    if (m_mapping.open(blockName, CSharedBlock::Mode::OpenExisting, false))
+    // A simulator that opens the block without making it finds this one; until something
+    // writes it, it holds zeros, which the trace does not show as an aircraft.
+    if (openBlock(true))
         Init(periodMs);
-    else
-        qDebug() << "Error opening the navigation block:" << m_mapping.errorString();
 }
 
 CNavPlug::~CNavPlug()
@@ -24,29 +24,56 @@ void CNavPlug::Init(int periodMs)
     if (!m_timer)
         m_timer = new QTimer;
     m_periodMs = timerPeriod(periodMs);
-    if (!m_mapping.isOpen() || !mapBlock())
+    if (!m_haveBlock)
         return;
     m_connected = true;
     m_timer->start(m_periodMs);
     qDebug() << "NAVIGATION: Connect";
 }
 
-bool CNavPlug::mapBlock()
+bool CNavPlug::openBlock(bool report)
 {
-    void *view = m_mapping.map(navBlockViewSize);
-    if (!view) {
-        qDebug() << "Error mapping the navigation block:" << m_mapping.errorString();
+    m_haveBlock = false;
+    if (!m_mapping.open(m_blockName, CSharedBlock::Mode::OpenOrCreate, false, navBlockSize)) {
+        if (report)
+            qDebug() << "Error opening the navigation block:" << m_mapping.errorString();
         return false;
     }
-    m_view = view;
-    m_block = static_cast<const volatile NavBlock *>(view);
+    NavBlock values;
+    m_haveBlock = true;
+    if (!read(&values)) {
+        if (report)
+            qDebug() << "Error reading the navigation block: it holds fewer than" << navBlockViewSize << "bytes";
+        m_haveBlock = false;
+        m_mapping.close();
+        return false;
+    }
+    return true;
+}
+
+bool CNavPlug::read(NavBlock *values) const
+{
+    if (!m_haveBlock)
+        return false;
+    NavBlock first;
+    NavBlock again;
+    if (!m_mapping.read(&first, sizeof first))
+        return false;
+    // The simulator writes while the block is copied; a copy that two reads agree on is whole.
+    for (int tries = 0; tries < 3; ++tries) {
+        if (!m_mapping.read(&again, sizeof again))
+            return false;
+        if (std::memcmp(&first, &again, sizeof first) == 0)
+            break;
+        first = again;
+    }
+    *values = again;
     return true;
 }
 
 void CNavPlug::dropBlock(int retryMs)
 {
-    m_view = nullptr;
-    m_block = nullptr;
+    m_haveBlock = false;
     m_mapping.close();
     if (m_connected && m_timer)
         m_timer->start(retryMs);
@@ -57,14 +84,11 @@ bool CNavPlug::reopen()
 {
     if (!m_connected)
         return false;
-    if (m_block)
+    if (m_haveBlock)
         return true;
-    if (!m_mapping.open(m_blockName, CSharedBlock::Mode::OpenExisting, false))
+    // Looked for once a second while lost: only the start says why it failed.
+    if (!openBlock(false))
         return false;
-    if (!mapBlock()) {
-        m_mapping.close();
-        return false;
-    }
     m_timer->start(m_periodMs);
     qDebug() << "NAVIGATION: Connect";
     return true;
@@ -76,8 +100,7 @@ void CNavPlug::Close()
     if (m_timer)
         m_timer->stop();
     qDebug() << "NAVIGATION: Disconnect";
-    m_view = nullptr;
-    m_block = nullptr;
+    m_haveBlock = false;
     m_mapping.close();
 }
 

@@ -8,10 +8,13 @@
 
 class QTimer;
 
-// The link to the simulator's navigation block: opens the block the simulator made, maps its
-// first 80 bytes for reading and runs the polling timer while connected. A simulator that
-// restarts removes its block and makes a new one: the link can let go of the old block and
-// look for the current one under the same name, its timer then polling at the retry period.
+// The link to the simulator's navigation block: opens the block under its name, or makes it
+// (256 bytes of zeros) when there is none, for the simulator to open and fill; reads its first
+// 80 bytes and runs the polling timer while connected. The bytes are copied out of the block
+// rather than read through a mapping: a simulator that shrinks or re-creates its block while it
+// is read then gives a short read, never a fault. A simulator that restarts removes its block
+// and makes a new one: the link can let go of the old block and look for the current one under
+// the same name, its timer then polling at the retry period.
 class CNavPlug
 {
 public:
@@ -26,30 +29,31 @@ public:
 
     // From a successful start until Close, also while the block is lost and looked for again.
     bool isConnected() const { return m_connected; }
-    bool hasBlock() const { return m_block != nullptr; }
-    // True while the mapped block is still the one the name leads to (see CSharedBlock).
-    bool isBlockCurrent(bool checkName) const { return m_block && m_mapping.isStillNamed(checkName); }
+    // True while a block that held the 80 bytes at its last look is open.
+    bool hasBlock() const { return m_haveBlock; }
+    // True when the open block was made by this link (none stood under the name).
+    bool madeBlock() const { return m_haveBlock && m_mapping.created(); }
+    // True while the open block is still the one the name leads to (see CSharedBlock).
+    bool isBlockCurrent(bool checkName) const { return m_haveBlock && m_mapping.isStillNamed(checkName); }
     // Lets go of a block that is gone; the timer goes on at retryMs.
     void dropBlock(int retryMs);
-    // Opens and maps the block that now stands under the name; the timer goes back to its period.
+    // Opens (or makes) the block that now stands under the name; the timer goes back to its period.
     bool reopen();
-    const void *view() const { return m_view; }
     QTimer *timer() const { return m_timer; }
 
-    // Each value is one aligned 8-byte read of the block; 0 when no view is mapped.
-    double latitudeArcsec() const { return m_block ? m_block->latitudeArcsec : 0.0; }
-    double longitudeArcsec() const { return m_block ? m_block->longitudeArcsec : 0.0; }
-    double headingDeg() const { return m_block ? m_block->headingDeg : 0.0; }
+    // The block's first 80 bytes as they stand: false (values untouched) when no block is open
+    // or it holds fewer bytes now, which makes it a lost block. Two copies that agree are taken,
+    // so that no value is half of one write and half of the next.
+    bool read(NavBlock *values) const;
 
     // A period of 0 or less would make the timer fire on every pass of the event loop.
     static int timerPeriod(int configuredMs) { return configuredMs < 1 ? 1 : configuredMs; }
 
 private:
-    bool mapBlock();
+    bool openBlock(bool report);
 
     bool m_connected = false;
-    const void *m_view = nullptr;
-    const volatile NavBlock *m_block = nullptr;
+    bool m_haveBlock = false;
     QTimer *m_timer = nullptr;
     CSharedBlock m_mapping;
     QString m_blockName;

@@ -37,15 +37,33 @@ bool CSharedBlock::open(const QString &blockName, Mode mode, bool writable, qint
 {
     close();
     m_error.clear();
+    m_created = false;
     const QByteArray name = platformName(blockName);
     int flags = writable ? O_RDWR : O_RDONLY;
     if (mode == Mode::Create)
         flags = O_RDWR | O_CREAT;
-    m_fd = ::shm_open(name.constData(), flags, 0600);
+    if (mode == Mode::OpenOrCreate) {
+        // Made here only when there is none: a block that stands is never resized.
+        m_fd = ::shm_open(name.constData(), O_RDWR | O_CREAT | O_EXCL, 0600);
+        if (m_fd >= 0) {
+            if (::ftruncate(m_fd, createSize) != 0) {
+                fail(QString("size of %1").arg(QString::fromUtf8(name)));
+                ::shm_unlink(name.constData());
+                close();
+                return false;
+            }
+            m_created = true;
+            flags = O_RDWR;
+        } else if (errno != EEXIST) {
+            return fail(QString("shm_open %1").arg(QString::fromUtf8(name)));
+        }
+    }
+    if (m_fd < 0)
+        m_fd = ::shm_open(name.constData(), flags, 0600);
     if (m_fd < 0)
         return fail(QString("shm_open %1").arg(QString::fromUtf8(name)));
     m_name = name;
-    m_writable = writable || mode == Mode::Create;
+    m_writable = writable || mode == Mode::Create || m_created;
 
     if (mode == Mode::Create) {
         struct stat st;
@@ -72,6 +90,23 @@ bool CSharedBlock::isStillNamed(bool checkName) const
     const bool same = ::fstat(named, &other) == 0 && other.st_dev == own.st_dev && other.st_ino == own.st_ino;
     ::close(named);
     return same;
+}
+
+bool CSharedBlock::read(void *out, qint64 length) const
+{
+    if (m_fd < 0 || length <= 0)
+        return false;
+    char *to = static_cast<char *>(out);
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(m_fd, to + done, size_t(length - done), off_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;  // an error, or the end of a block shorter than asked
+        done += got;
+    }
+    return true;
 }
 
 void *CSharedBlock::map(qint64 length)

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -23,10 +24,11 @@ void removeBlock()
 }
 
 // A whole command on one line, with finite numbers only ("nan" or "inf" is an error on the page);
-// no command at all while the block holds a value that is not finite.
-void checkScript(const QString &script, const char *command, bool finite)
+// no command at all while the block holds a value that is not finite, or only zeros (nothing
+// has written it).
+void checkScript(const QString &script, const char *command, bool shown)
 {
-    if (!finite) {
+    if (!shown) {
         FUZZ_CHECK(script.isEmpty());
         return;
     }
@@ -49,7 +51,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    // The block is exactly the input: a short one must be refused, never read past.
+    // The block is exactly the input: a short one must be refused, never read past (the trace
+    // makes a block only where there is none).
     CSharedBlock::remove(blockName);
     CSharedBlock block;
     FUZZ_CHECK(block.open(blockName, CSharedBlock::Mode::Create, true, qint64(size)));
@@ -70,10 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::memcpy(&values, data, sizeof values);
         const bool finite = std::isfinite(values.latitudeArcsec) && std::isfinite(values.longitudeArcsec)
                             && std::isfinite(values.headingDeg);
-        checkScript(addScript, "addAcftMrkr(", finite);
-        checkScript(trace.tickScript(), "setAcftMrkr(", finite);
+        const bool written = std::any_of(data, data + sizeof values, [](uint8_t b) { return b != 0; });
+        checkScript(addScript, "addAcftMrkr(", finite && written);
+        checkScript(trace.tickScript(), "setAcftMrkr(", finite && written);
         trace.setCentreOnAircraft(true);
-        checkScript(trace.tickScript(), "setAcftMrkr(", finite);
+        checkScript(trace.tickScript(), "setAcftMrkr(", finite && written);
+        checkScript(trace.pageLoaded(), "addAcftMrkr(", finite && written);
     } else {
         FUZZ_CHECK(addScript.isEmpty() && trace.tickScript().isEmpty());
     }
