@@ -1,5 +1,7 @@
 #include "geo.h"
 
+#include <QVariant>
+
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -46,6 +48,15 @@ bool isPlacePositionArcsec(double latArcsec, double lonArcsec)
 {
     // Every comparison is false for NaN, and the bounds leave the infinities out.
     return std::fabs(latArcsec) <= 324000.0 && lonArcsec >= -kArcsecPerHalfTurn && lonArcsec <= kArcsecPerTurn;
+}
+
+double positionCellArcsec(const QVariant &cell)
+{
+    if (cell.isNull())
+        return std::numeric_limits<double>::quiet_NaN();
+    bool isNumber = false;
+    const double value = cell.toDouble(&isNumber);
+    return isNumber ? value : std::numeric_limits<double>::quiet_NaN();
 }
 
 int truncToInt(double value)

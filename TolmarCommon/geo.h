@@ -38,6 +38,14 @@ double wrapLongitudeArcsec(double lonArcsec);
 // longitudes as 0 to 360°, the simulator's files may hold -180 to 180°).
 bool isPlacePositionArcsec(double latArcsec, double lonArcsec);
 
+class QVariant;
+
+// A latitude or longitude cell of a database row, in arc-seconds. A cell that holds
+// no number (text such as "abc", "12abc" or "", a NULL) gives NaN, which
+// isPlacePositionArcsec refuses, rather than the 0 QVariant::toDouble makes of it (a
+// point at 0°,0°); text that holds a number ("12.5", "nan") reads as that number.
+double positionCellArcsec(const QVariant &cell);
+
 // Truncation of a double toward zero into a 32-bit int without undefined
 // behaviour: values beyond the int range saturate, NaN gives 0.
 int truncToInt(double value);

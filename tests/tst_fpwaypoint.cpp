@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <cmath>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -146,17 +147,59 @@ private slots:
         QCOMPARE(p.time, QTime(0, 0));
     }
 
-    void valuesThatAreNoNumberReadAsZero()
+    // A position cell that holds no number reads as no place (NaN), whichever loader reads
+    // it; text that holds a number is that number. Other numbers that are no number stay 0.
+    void positionsThatAreNoNumber_data()
     {
-        QSqlQuery q(QSqlDatabase::database(kConn));
-        QVERIFY(q.exec("SELECT 0, 'K1', 0, 'ID', 'Name', 'FR', 0, 0, 0, 'north', NULL, 'high'"));
-        QVERIFY(q.first());
-        CFpWaypoint p;
-        p.loadAirport(q);
-        QCOMPARE(p.latitude, 0.0);
-        QCOMPARE(p.longitude, 0.0);
-        QCOMPARE(p.elevation, 0);
-        QCOMPARE(p.name, QStringLiteral("Name"));
+        QTest::addColumn<QString>("latCell");
+        QTest::addColumn<QString>("lonCell");
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("lon");
+        const double nan = std::nan("");
+        QTest::newRow("text of numbers") << "'12.5'" << "' -3.25 '" << 12.5 << -3.25;
+        QTest::newRow("numbers") << "175500.5" << "0" << 175500.5 << 0.0;
+        QTest::newRow("words") << "'north'" << "'east'" << nan << nan;
+        QTest::newRow("latitude 12abc") << "'12abc'" << "8600" << nan << 8600.0;
+        QTest::newRow("longitude empty") << "175500" << "''" << 175500.0 << nan;
+        QTest::newRow("latitude NULL") << "NULL" << "8600" << nan << 8600.0;
+        QTest::newRow("longitude NULL") << "175500" << "NULL" << 175500.0 << nan;
+    }
+    void positionsThatAreNoNumber()
+    {
+        QFETCH(QString, latCell);
+        QFETCH(QString, lonCell);
+        QFETCH(double, lat);
+        QFETCH(double, lon);
+        struct Loader
+        {
+            int columns, latColumn, lonColumn;
+            void (CFpWaypoint::*load)(const QSqlQuery &);
+        };
+        const Loader loaders[] = {
+            {50, AptCol::alat, AptCol::alon, &CFpWaypoint::loadAirport},
+            {71, RwyCol::rhla, RwyCol::rhlo, &CFpWaypoint::loadRunwayEnd1},
+            {71, RwyCol::rlla, RwyCol::rllo, &CFpWaypoint::loadRunwayEnd2},
+            {17, NavCol::nlat, NavCol::nlon, &CFpWaypoint::loadNavaid},
+            {16, WptCol::wlat, WptCol::wlon, &CFpWaypoint::loadWaypoint},
+            {11, SidStarCol::slat, SidStarCol::slon, &CFpWaypoint::loadSidStarPoint},
+        };
+        for (const Loader &loader : loaders) {
+            // Every other column holds a word: heights, headings and the like read as 0.
+            QStringList cells;
+            for (int i = 0; i < loader.columns; ++i)
+                cells << (i == loader.latColumn ? latCell : i == loader.lonColumn ? lonCell : QStringLiteral("'high'"));
+            QSqlQuery q(QSqlDatabase::database(kConn));
+            QVERIFY(q.exec("SELECT " + cells.join(',')));
+            QVERIFY(q.first());
+            CFpWaypoint p;
+            (p.*loader.load)(q);
+            const QString read = QStringLiteral("%1 %2").arg(p.latitude).arg(p.longitude);
+            QVERIFY2(std::isnan(lat) ? std::isnan(p.latitude) : p.latitude == lat, qPrintable(read));
+            QVERIFY2(std::isnan(lon) ? std::isnan(p.longitude) : p.longitude == lon, qPrintable(read));
+            QCOMPARE(p.hasPlace(), !std::isnan(lat) && !std::isnan(lon));
+            QCOMPARE(p.elevation, 0);
+            QCOMPARE(p.ident, QStringLiteral("high"));
+        }
     }
 };
 

@@ -75,6 +75,8 @@ private slots:
     void qgtSearchFindsLastEdgeBelow();
     void qgtNumberNaN();
     void conversions();
+    void positionCell_data();
+    void positionCell();
 };
 
 void TestGeo::foldBoundaries_data()
@@ -408,6 +410,36 @@ void TestGeo::conversions()
     QCOMPARE(truncToInt(-2147483648.9), std::numeric_limits<int>::min());
     QCOMPARE(truncToInt(2147483647.9), std::numeric_limits<int>::max());
     QCOMPARE(truncToInt(-7.9), -7);
+}
+
+void TestGeo::positionCell_data()
+{
+    QTest::addColumn<QVariant>("cell");
+    QTest::addColumn<double>("arcsec");
+    QTest::newRow("real") << QVariant(175500.25) << 175500.25;
+    QTest::newRow("integer") << QVariant(-7) << -7.0;
+    QTest::newRow("zero") << QVariant(0.0) << 0.0;
+    QTest::newRow("text of a number") << QVariant("12.5") << 12.5;
+    QTest::newRow("text of a number with blanks") << QVariant(" -12.5 ") << -12.5;
+    QTest::newRow("text 0") << QVariant("0") << 0.0;
+    QTest::newRow("text nan") << QVariant("nan") << kNaN;
+    QTest::newRow("text inf") << QVariant("inf") << kInf;
+    QTest::newRow("text abc") << QVariant("abc") << kNaN;
+    QTest::newRow("text 12abc") << QVariant("12abc") << kNaN;
+    QTest::newRow("text with a comma") << QVariant("12,5") << kNaN;
+    QTest::newRow("empty text") << QVariant("") << kNaN;
+    QTest::newRow("blank text") << QVariant("  ") << kNaN;
+    QTest::newRow("null text") << QVariant(QVariant::String) << kNaN;
+    QTest::newRow("null real") << QVariant(QVariant::Double) << kNaN;
+    QTest::newRow("no value") << QVariant() << kNaN;
+}
+
+void TestGeo::positionCell()
+{
+    QFETCH(QVariant, cell);
+    QFETCH(double, arcsec);
+    const double read = positionCellArcsec(cell);
+    QVERIFY2(sameDouble(read, arcsec), qPrintable(QString::number(read)));
 }
 
 QTEST_GUILESS_MAIN(TestGeo)

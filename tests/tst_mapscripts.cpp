@@ -440,6 +440,11 @@ void TestMapScripts::runways()
     QVERIFY(runway("LFPO", "10", 175300.0, 8100.0, 175300.0, "-inf"));
     QVERIFY(runway("LFPO", "11", 324000.5, 8100.0, 175300.0, 8100.0));
     QVERIFY(runway("LFPO", "12", 175300.0, 8100.0, 175300.0, 1296000.5));
+    // So does an end whose position is no number at all, which would be drawn at 0°,0°.
+    QVERIFY(runway("LFPO", "13", "abc", 8000.0, 175300.0, 8100.0));
+    QVERIFY(runway("LFPO", "14", 175300.0, 8100.0, 175300.0, ""));
+    QVERIFY(runway("LFPO", "15", 175300.0, "12abc", 175300.0, 8100.0));
+    QVERIFY(runway("LFPO", "16", 175300.0, 8100.0, QVariant(), 8100.0));
     QSqlQuery q(f.gen->db());
     QVERIFY(f.config.sqlMgr->selectRWY("LFPO", true, q));
     QCOMPARE(runwaysScript(q),

@@ -29,10 +29,14 @@ bool insert(QSqlDatabase db, const char *table, const QVariantMap &row)
     return FixtureDb::insertRow(db, QLatin1String(table), row);
 }
 
-// What the page would give for the stored value: Qt reads "nan" and "inf" as numbers.
+// What the page would give for the stored value: Qt reads "nan" and "inf" as numbers;
+// a value that is no number at all ("abc", "", NULL) has no marker to click, and comes
+// as NaN, the slot's own way of naming no place.
 double degrees(const QVariant &arcsec)
 {
-    return arcsec.toDouble() / 3600;
+    bool isNumber = false;
+    const double value = arcsec.toDouble(&isNumber);
+    return !arcsec.isNull() && isNumber ? value / 3600 : std::nan("");
 }
 
 // A value written as Qt and the page write what is no number.
@@ -77,6 +81,18 @@ void TestPositions::everyEntryPath_data()
     QTest::newRow("longitude text inf") << QVariant(175500.0) << QVariant("inf") << false;
     QTest::newRow("longitude text -inf") << QVariant(175500.0) << QVariant("-inf") << false;
     QTest::newRow("latitude text -inf") << QVariant("-inf") << QVariant(8600.0) << false;
+    // Text that is no number at all, which Qt would read as 0, a point at 0°,0°; a NULL.
+    QTest::newRow("latitude text abc") << QVariant("abc") << QVariant(8600.0) << false;
+    QTest::newRow("longitude text abc") << QVariant(175500.0) << QVariant("abc") << false;
+    QTest::newRow("latitude empty text") << QVariant("") << QVariant(8600.0) << false;
+    QTest::newRow("longitude empty text") << QVariant(175500.0) << QVariant("") << false;
+    QTest::newRow("latitude text 12abc") << QVariant("12abc") << QVariant(8600.0) << false;
+    QTest::newRow("longitude text 12abc") << QVariant(175500.0) << QVariant("12abc") << false;
+    QTest::newRow("latitude NULL") << QVariant() << QVariant(8600.0) << false;
+    QTest::newRow("longitude NULL") << QVariant(175500.0) << QVariant() << false;
+    // Text that holds a number is that number (a REAL column even stores it as one).
+    QTest::newRow("latitude text 12.5") << QVariant("12.5") << QVariant(8600.0) << true;
+    QTest::newRow("longitude text 8600.5") << QVariant(175500.0) << QVariant("8600.5") << true;
     // Both sides of every end of the ranges (arc-seconds).
     QTest::newRow("north pole") << QVariant(324000.0) << QVariant(8600.0) << true;
     QTest::newRow("past the north pole") << QVariant(324000.5) << QVariant(8600.0) << false;

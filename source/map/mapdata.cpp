@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "cglobalvar.h"
+#include "geo.h"
 #include "scripttext.h"
 #include "sqlmgr.h"
 
@@ -119,8 +120,8 @@ MarkerScript airportMarkersScript(CGlobalVar &config, const LayerStates &layers)
 
     QStringList commands;
     for (; row; row = q.next()) {
-        const double lat = q.value(col::Apt::alat).toDouble();
-        const double lon = q.value(col::Apt::alon).toDouble();
+        const double lat = positionCellArcsec(q.value(col::Apt::alat));
+        const double lon = positionCellArcsec(q.value(col::Apt::alon));
         if (!isSendablePosition(lat, lon))
             continue;
         const QString iden = q.value(col::Apt::iden).toString();
@@ -151,8 +152,8 @@ MarkerScript navaidMarkersScript(CGlobalVar &config, const LayerStates &layers)
 
     QStringList commands;
     for (; row; row = q.next()) {
-        const double lat = q.value(col::Nav::nlat).toDouble();
-        const double lon = q.value(col::Nav::nlon).toDouble();
+        const double lat = positionCellArcsec(q.value(col::Nav::nlat));
+        const double lon = positionCellArcsec(q.value(col::Nav::nlon));
         if (!isSendablePosition(lat, lon))
             continue;
         const int type = q.value(col::Nav::ntyp).toInt();
@@ -188,8 +189,8 @@ MarkerScript waypointMarkersScript(CGlobalVar &config, const LayerStates &layers
 
     QStringList commands;
     for (; row; row = q.next()) {
-        const double lat = q.value(col::Wpt::wlat).toDouble();
-        const double lon = q.value(col::Wpt::wlon).toDouble();
+        const double lat = positionCellArcsec(q.value(col::Wpt::wlat));
+        const double lon = positionCellArcsec(q.value(col::Wpt::wlon));
         if (!isSendablePosition(lat, lon))
             continue;
         const QString name = q.value(col::Wpt::name).toString();
@@ -261,8 +262,10 @@ MarkerScript airwaysScript(CGlobalVar &config, const QString &country, const Lay
         if (q.value(keptBefore).toInt() != 1)
             lineOpen = false;
         const QString airway = q.value(col::Ats::aaid).toString();
-        const double lat1 = q.value(col::Ats::lat1).toDouble(), lon1 = q.value(col::Ats::lon1).toDouble();
-        const double lat2 = q.value(col::Ats::lat2).toDouble(), lon2 = q.value(col::Ats::lon2).toDouble();
+        const double lat1 = positionCellArcsec(q.value(col::Ats::lat1));
+        const double lon1 = positionCellArcsec(q.value(col::Ats::lon1));
+        const double lat2 = positionCellArcsec(q.value(col::Ats::lat2));
+        const double lon2 = positionCellArcsec(q.value(col::Ats::lon2));
         // Stored as the letter or as its character code.
         const QVariant levelValue = q.value(col::Ats::levl);
         bool isCode = false;

@@ -44,8 +44,10 @@ QString runwaysScript(QSqlQuery &runways)
         return QString();
     QString script = QStringLiteral("clearRunway();");
     do {
-        const double lat1 = runways.value(RwyCol::rhla).toDouble(), lon1 = runways.value(RwyCol::rhlo).toDouble();
-        const double lat2 = runways.value(RwyCol::rlla).toDouble(), lon2 = runways.value(RwyCol::rllo).toDouble();
+        const double lat1 = positionCellArcsec(runways.value(RwyCol::rhla));
+        const double lon1 = positionCellArcsec(runways.value(RwyCol::rhlo));
+        const double lat2 = positionCellArcsec(runways.value(RwyCol::rlla));
+        const double lon2 = positionCellArcsec(runways.value(RwyCol::rllo));
         if (!isSendablePosition(lat1, lon1) || !isSendablePosition(lat2, lon2))
             continue;
         script += QStringLiteral("drawRwy(new google.maps.LatLng(") + jsDegrees(lat1) + QLatin1Char(',') + jsLongitude(lon1)

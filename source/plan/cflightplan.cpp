@@ -220,8 +220,8 @@ CFpWaypoint CFlightPlan::startPosition(const QString &airportKey)
     do {
         const int length = q.value(RwyCol::rlen).toInt();
         if (length > best) {
-            const double lat = q.value(RwyCol::rhla).toDouble();
-            const double lon = q.value(RwyCol::rhlo).toDouble();
+            const double lat = positionCellArcsec(q.value(RwyCol::rhla));
+            const double lon = positionCellArcsec(q.value(RwyCol::rhlo));
             const double heading = q.value(RwyCol::rhhd).toDouble();
             if (!isPlacePositionArcsec(lat, lon) || !std::isfinite(heading)) {
                 qWarning() << Q_FUNC_INFO << "runway" << q.value(RwyCol::rhid).toString() << "of" << airportKey
@@ -248,8 +248,8 @@ void CFlightPlan::startAtAirport(const QString &airportKey)
     QSqlQuery apt = m_settings->airport(airportKey);
     if (!apt.first())
         return;
-    const double lat = apt.value(AptCol::alat).toDouble();
-    const double lon = apt.value(AptCol::alon).toDouble();
+    const double lat = positionCellArcsec(apt.value(AptCol::alat));
+    const double lon = positionCellArcsec(apt.value(AptCol::alon));
     if (!isPlacePositionArcsec(lat, lon)) {
         qWarning() << Q_FUNC_INFO << "airport" << airportKey << "has no valid position: no start";
         return;

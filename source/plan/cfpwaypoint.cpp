@@ -72,6 +72,7 @@ QStringList unplacedPointNames(const QList<CFpWaypoint *> &points)
 namespace {
 QString text(const QSqlQuery &q, int col) { return q.value(col).toString(); }
 double number(const QSqlQuery &q, int col) { return q.value(col).toDouble(); }
+double position(const QSqlQuery &q, int col) { return positionCellArcsec(q.value(col)); }
 int integer(const QSqlQuery &q, int col) { return q.value(col).toInt(); }
 }
 
@@ -80,8 +81,8 @@ void CFpWaypoint::loadAirport(const QSqlQuery &q)
     kind = usage = QStringLiteral("airp");
     name = text(q, AptCol::name);
     ident = text(q, AptCol::iden);
-    latitude = number(q, AptCol::alat);
-    longitude = number(q, AptCol::alon);
+    latitude = position(q, AptCol::alat);
+    longitude = position(q, AptCol::alon);
     elevation = integer(q, AptCol::aele);
     dbKey = text(q, AptCol::ukey);
     altitude = elevation;
@@ -105,8 +106,8 @@ void CFpWaypoint::loadRunwayEnd(const QSqlQuery &q, int idCol, int latCol, int l
     kind = usage = QStringLiteral("uswp");
     ident = text(q, idCol);
     name = QStringLiteral("RWY %1").arg(ident);
-    latitude = number(q, latCol);
-    longitude = number(q, lonCol);
+    latitude = position(q, latCol);
+    longitude = position(q, lonCol);
     elevation = integer(q, elevCol);
     dbKey = QStringLiteral("NONE");
     altitude = elevation;
@@ -119,8 +120,8 @@ void CFpWaypoint::loadNavaid(const QSqlQuery &q)
     kind = usage = QStringLiteral("snav");
     name = text(q, NavCol::name);
     ident = text(q, NavCol::iden);
-    latitude = number(q, NavCol::nlat);
-    longitude = number(q, NavCol::nlon);
+    latitude = position(q, NavCol::nlat);
+    longitude = position(q, NavCol::nlon);
     elevation = integer(q, NavCol::nalt);
     dbKey = text(q, NavCol::ukey);
     altitude = 0;
@@ -136,8 +137,8 @@ void CFpWaypoint::loadWaypoint(const QSqlQuery &q)
     usage = QStringLiteral("uswp");
     name = text(q, WptCol::name);
     ident = text(q, WptCol::iden);
-    latitude = number(q, WptCol::wlat);
-    longitude = number(q, WptCol::wlon);
+    latitude = position(q, WptCol::wlat);
+    longitude = position(q, WptCol::wlon);
     elevation = 0;
     dbKey = text(q, WptCol::ukey);
     altitude = 0;
@@ -150,8 +151,8 @@ void CFpWaypoint::loadSidStarPoint(const QSqlQuery &q)
     kind = QStringLiteral("wayp");
     usage = QStringLiteral("uswp");
     name = ident = text(q, SidStarCol::swid);
-    latitude = number(q, SidStarCol::slat);
-    longitude = number(q, SidStarCol::slon);
+    latitude = position(q, SidStarCol::slat);
+    longitude = position(q, SidStarCol::slon);
     elevation = 0;
     dbKey = QStringLiteral("NONE");
     altitude = 0;
