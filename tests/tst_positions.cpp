@@ -1,7 +1,7 @@
 // Positions read from the databases or sent by the page that name no place (nan, inf,
-// beyond a pole, beyond 180° west or the full turn) stay out of the plan, its grid, the
-// page and every file and row the program writes; the positions at the very ends of the
-// ranges go everywhere.
+// text that is no number, NULL, beyond a pole, beyond 180° west or the full turn) stay out
+// of the plan, its grid, the page and every file and row the program writes; the positions
+// at the very ends of the ranges go everywhere.
 #include <QtTest>
 #include <QDir>
 #include <QJsonDocument>
