@@ -499,8 +499,11 @@ private slots:
                                        << "B" << 2 << false;
         QTest::newRow("the poles and the longitudes kept")
             << pointText("N", "324000,-648000,0") + pointText("S", "-324000,1296000,0")
-                   + pointText("E", "0,1290600,0") + pointText("SHORT", "3600")
-            << "N,S,E,SHORT" << 0 << false;
+                   + pointText("E", "0,1290600,0")
+            << "N,S,E" << 0 << false;
+        // A position missing its longitude, or one that is no number, names no place.
+        QTest::newRow("a part missing or no number") << pointText("SHORT", "3600") + b + pointText("X", "abc,3600,0")
+                                                     << "B" << 2 << false;
         QTest::newRow("longitude out of range") << pointText("W", "0,-648001,0") + pointText("E", "0,1296001,0") + b
                                                 << "B" << 2 << false;
         QTest::newRow("UTF-8") << pointText("N\xc3\xaemes", "0,0,0") << QString::fromUtf8("N\u00eemes") << 0 << false;

@@ -57,6 +57,8 @@ QString describe(const FplContent &c)
     QStringList out{c.hasVersion ? QStringLiteral("v%1").arg(c.version) : QStringLiteral("v-")};
     for (const CFpWaypoint *p : c.points)
         out << describe(*p);
+    if (c.leftOut > 0)
+        out << QStringLiteral("left out %1").arg(c.leftOut);
     return out.join('\n');
 }
 
@@ -165,14 +167,19 @@ private slots:
         QTest::newRow("stray and unknown lines")
             << head + "garbage\n\n<NAME>\nlower\n<nam>\n<iden>ABC trailing\nID1\n<zzzz>\n<name>\nN\n"
             << "v-\nuswp||N|ID1|0.000|0.000|0||0|NONE|NONE||77";
-        QTest::newRow("llps with one part") << head + "<llps>\n12.5\n"
-                                            << "v-\nuswp||||12.500|0.000|0||0|NONE|NONE||77";
+        // A position with a part missing or no number names no place: the point is left out.
+        QTest::newRow("llps with one part") << head + "<llps>\n12.5\n" << "v-\nleft out 1";
+        QTest::newRow("llps with a blank longitude") << head + "<llps>\n12.5, \n" << "v-\nleft out 1";
+        QTest::newRow("llps of number text beside a point without")
+            << head + "<llps>\n 12.5 ,-3.25x\n" + head + "<llps>\n+12.5e0, 3\n"
+            << "v-\nuswp||||12.500|3.000|0||0|NONE|NONE||77\nleft out 1";
         QTest::newRow("llps with two parts") << head + "<llps>\n12.5, -3.25\n"
                                              << "v-\nuswp||||12.500|-3.250|0||0|NONE|NONE||77";
-        QTest::newRow("llps on the last line") << head + "<llps>"
-                                               << "v-\nuswp||||0.000|0.000|0||0|NONE|NONE||77";
-        QTest::newRow("numbers that do not parse") << head + "<llps>\nx,1.5.2,abc\n<altd>\nhigh\n<vers>\nv2\n"
-                                                   << "v0\nuswp||||0.000|0.000|0||0|NONE|NONE||77";
+        QTest::newRow("llps on the last line") << head + "<llps>" << "v-\nleft out 1";
+        QTest::newRow("positions that do not parse") << head + "<llps>\nx,1.5.2,abc\n<altd>\nhigh\n<vers>\nv2\n"
+                                                     << "v0\nleft out 1";
+        QTest::newRow("other numbers that do not parse") << head + "<llps>\n1,2,abc\n<altd>\nhigh\n<vers>\nv2\n"
+                                                         << "v0\nuswp||||1.000|2.000|0||0|NONE|NONE||77";
         QTest::newRow("values trimmed") << head + "<name>\n \t Le Bourget  \r\n<mark>\n\t\t\n"
                                         << "v-\nuswp||Le Bourget||0.000|0.000|0||0|NONE|NONE||77";
         QTest::newRow("no point") << QByteArray("<bgno> x\n<vers>\n4\n<ceil>\n9\n") << "v4";

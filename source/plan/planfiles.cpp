@@ -84,9 +84,11 @@ FplContent readFplText(QTextStream &in, const std::function<CFpWaypoint *()> &ne
         } else if (tag == QLatin1String("<iden>")) {
             current->ident = value;
         } else if (tag == QLatin1String("<llps>")) {
+            // A latitude or longitude that is missing or no number names no place: the point
+            // is left out below rather than put at 0.
             const QStringList parts = value.split(QLatin1Char(','));
-            current->latitude = parts.value(0).toDouble();
-            current->longitude = parts.value(1).toDouble();
+            current->latitude = positionCellArcsec(parts.value(0).trimmed());
+            current->longitude = positionCellArcsec(parts.value(1).trimmed());
             current->elevation = parts.value(2).toInt();
         } else if (tag == QLatin1String("<dbky>")) {
             current->dbKey = value;
