@@ -442,12 +442,12 @@ void TestMapScripts::runways()
     QVERIFY(runway("LFPO", "12", 175300.0, 8100.0, 175300.0, 1296000.5));
     QSqlQuery q(f.gen->db());
     QVERIFY(f.config.sqlMgr->selectRWY("LFPO", true, q));
-    QCOMPARE(runwaysScript(q),
+    QCOMPARE(runwaysScript(*f.config.sqlMgr, q),
              QString("clearRunway();"
                      "drawRwy(new google.maps.LatLng(48.61111,-0.50000),new google.maps.LatLng(48.63889,2.22222));"
                      "drawRwy(new google.maps.LatLng(48.66667,-170.00000),new google.maps.LatLng(48.69444,2.25000));"));
     QVERIFY(!f.config.sqlMgr->selectRWY("NONE", true, q));
-    QCOMPARE(runwaysScript(q), QString());
+    QCOMPARE(runwaysScript(*f.config.sqlMgr, q), QString());
 }
 
 void TestMapScripts::countryInTheStatement_data()
