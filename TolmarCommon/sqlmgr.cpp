@@ -45,6 +45,7 @@ void SqlMgr::addDB(QString name, QString dir)
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
     // A connection of that name made anew: what was said of an earlier one no longer holds.
     m_untuned.remove(name);
+    m_deferredVersions.remove(name);
     m_readErrorReported.remove(name);
     if (db.open()) {
         if (!tune(db)) {
@@ -98,6 +99,9 @@ QStringList SqlMgr::tuneLockedConnections(bool wait)
             ++name;
         }
     }
+    // Once no handle of the loop holds them: a mismatch removes the connection.
+    for (const QString &name : freed)
+        checkDeferredVersion(name);
     return freed;
 }
 
@@ -130,6 +134,28 @@ QString notWholeDatabase(const QString &path)
 
 } // namespace
 
+// The version of a database that was locked when checkDBVersion opened it,
+// read now that the lock is gone; a wrong one ends the program as at start.
+void SqlMgr::checkDeferredVersion(const QString &name)
+{
+    const auto expected = m_deferredVersions.constFind(name);
+    if (expected == m_deferredVersions.constEnd())
+        return;
+    const int wanted = *expected;
+    m_deferredVersions.erase(expected);
+    int found = 0;
+    {
+        QSqlQuery q(QSqlDatabase::database(name, false));
+        if (!q.exec(QStringLiteral("PRAGMA user_version;")) || !q.next()) {
+            qWarning().noquote() << Q_FUNC_INFO << name << "version not read:" << q.lastError().text();
+            return;
+        }
+        found = q.value(0).toInt();
+    }
+    if (found != wanted)
+        endOnVersionMismatch(name, wanted, found);
+}
+
 bool SqlMgr::checkDBVersion(QDir dir, QString name, int expected)
 {
     addDB(name, dir.path());
@@ -145,8 +171,10 @@ bool SqlMgr::checkDBVersion(QDir dir, QString name, int expected)
                 return false; // addDB has told it
             if (locked || isLockError(q.lastError())) {
                 // In use, not damaged: the connection stays, and its queries
-                // work once the other program lets go. Its version is read then
-                // by nobody: the simulator's own files are of the right one.
+                // work once the other program lets go; its version is checked
+                // then (tuneLockedConnections).
+                m_untuned.insert(name);
+                m_deferredVersions.insert(name, expected);
                 const QString path = QDir::toNativeSeparators(dir.filePath(name));
                 qWarning().noquote() << Q_FUNC_INFO << path << "in use by another program";
                 QMessageBox::warning(nullptr, tr("Base de données occupée"),
@@ -187,7 +215,11 @@ bool SqlMgr::checkDBVersion(QDir dir, QString name, int expected)
     }
     if (found == expected)
         return true;
+    endOnVersionMismatch(name, expected, found);
+}
 
+void SqlMgr::endOnVersionMismatch(const QString &name, int expected, int found)
+{
     // No handle may outlive the removal, or QtSql warns that it is in use.
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <QString>
@@ -41,9 +42,11 @@ public:
     // database, shorter than SQLite's header or without it, or damaged: a box
     // names the file and the reason, and the connection is removed). A
     // database another program holds locked past the busy wait is named as in
-    // use and kept (true): its queries work once the lock is released. On a mismatch the connection is removed, the
-    // version box names the file, and the process ends with exit status 1
-    // without returning (settings are not saved).
+    // use and kept (true): its queries work once the lock is released, and its
+    // version is compared when tuneLockedConnections finds it free. On a
+    // mismatch (then or now) the connection is removed, the version box names
+    // the file, and the process ends with exit status 1 without returning
+    // (settings are not saved).
     bool checkDBVersion(QDir dir, QString name, int expected);
 
     // "SELECT * from <table>;" on q; table is a name written in the calling
@@ -77,7 +80,9 @@ public:
     // Sets on the connections that were locked when addDB opened them the
     // pragmas it could not set then (they keep SQLite's defaults meanwhile:
     // a journal on disk, writes waited for); those still locked wait once
-    // more, or, without wait, fail at once. Returns the connections freed.
+    // more, or, without wait, fail at once. A freed database whose version
+    // checkDBVersion could not read is checked now, with the same outcome.
+    // Returns the connections freed.
     QStringList tuneLockedConnections(bool wait = true);
     // The connections still locked since addDB opened them.
     QStringList lockedConnections() const;
@@ -143,7 +148,10 @@ private:
     bool tune(const QSqlDatabase &db);
     bool reportLookupFailure(QSqlQuery &q);
     bool isLockedSinceStart(const QSqlQuery &q) const;
+    void checkDeferredVersion(const QString &name);
+    [[noreturn]] void endOnVersionMismatch(const QString &name, int expected, int found);
     QSet<QString> m_untuned; // connections that were locked when opened
+    QHash<QString, int> m_deferredVersions; // version expected of each, checked once free
     QSet<QString> m_readErrorReported; // connections whose read error was shown
     struct KeyColumn;
     bool lookup(const char *table, const KeyColumn *columns, int count,

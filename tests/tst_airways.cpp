@@ -3,6 +3,7 @@
 #include "airways.h"
 #include "fixturedb.h"
 #include "modaldialog.h"
+#include "sqlmgr.h"
 
 #include <QComboBox>
 #include <QInputDialog>
@@ -111,7 +112,8 @@ void TestAirways::routesThroughPoint()
     QFETCH(QString, connection);
     QFETCH(QString, point);
     QFETCH(QStringList, routes);
-    QCOMPARE(airwaysThroughPoint(connection, point), routes);
+    SqlMgr sql;
+    QCOMPARE(airwaysThroughPoint(sql, connection, point), routes);
 }
 
 void TestAirways::choice_data()
@@ -155,6 +157,7 @@ void TestAirways::choice()
     QFETCH(QString, chosen);
 
     QWidget parent;
+    SqlMgr sql;
     ModalDialogHelper dialogs;
     if (answer == "cancel")
         dialogs.answerReject(QStringLiteral("Liste des voies passant par le point"));
@@ -163,7 +166,7 @@ void TestAirways::choice()
     if (!info.isEmpty())
         dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("n'appartient à aucune voie aérienne"));
 
-    QCOMPARE(chooseAirwayThroughPoint(&parent, connection, wptTitle, navTitle), chosen);
+    QCOMPARE(chooseAirwayThroughPoint(&parent, sql, connection, wptTitle, navTitle), chosen);
 
     QStringList expected;
     if (!answer.isEmpty())
@@ -180,6 +183,7 @@ void TestAirways::choice()
 void TestAirways::choiceOffersTheRoutesInRowOrder()
 {
     QWidget parent;
+    SqlMgr sql;
     ModalDialogHelper dialogs;
     QStringList offered;
     int current = -1;
@@ -194,7 +198,7 @@ void TestAirways::choiceOffersTheRoutesInRowOrder()
             current = box->currentIndex();
         dialog->reject();
     }, QStringLiteral("Liste des voies passant par le point"));
-    QCOMPARE(chooseAirwayThroughPoint(&parent, routeConn, "PGS-PGSFR", ""), QString());
+    QCOMPARE(chooseAirwayThroughPoint(&parent, sql, routeConn, "PGS-PGSFR", ""), QString());
     QCOMPARE(offered, QStringList({"UN857", "UM616"}));
     QCOMPARE(current, 0);
     QVERIFY(!editable);
@@ -207,6 +211,7 @@ void TestAirways::routeGoneBeforeTheChoice()
     QSqlQuery q(m_route->db());
     QVERIFY(q.exec("INSERT INTO ATSROUTE (aaid, seqn, nvi1, nvi2) VALUES ('UZ99', 1, 'GONE', 'X')"));
     QWidget parent;
+    SqlMgr sql;
     ModalDialogHelper dialogs;
     dialogs.answerWith([&](QWidget *w) {
         QSqlQuery del(m_route->db());
@@ -219,7 +224,7 @@ void TestAirways::routeGoneBeforeTheChoice()
         }
     }, QStringLiteral("Liste des voies passant par le point"));
     dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("n'appartient à aucune voie aérienne"));
-    QCOMPARE(chooseAirwayThroughPoint(&parent, routeConn, "GONE-1", ""), QString());
+    QCOMPARE(chooseAirwayThroughPoint(&parent, sql, routeConn, "GONE-1", ""), QString());
     QCOMPARE(dialogs.seenCount(), 2);
     QCOMPARE(dialogs.seen().at(1).text, QString("Le point GONE n'appartient à aucune voie aérienne"));
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));

@@ -9,9 +9,20 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include "airways.h"
+#include "cdialognav.h"
+#include "cdialogwpt.h"
+#include "cflightplan.h"
 #include "cfpwaypoint.h"
 #include "cnavglobalvar.h"
 #include "cglobalvar.h"
@@ -20,8 +31,10 @@
 #include "fixturedb.h"
 #include "mainwindow.h"
 #include "mapdata.h"
+#include "mapview.h"
 #include "modaldialog.h"
 #include "navsearch.h"
+#include "sidstar.h"
 #include "simtree.h"
 #include "sqlmgr.h"
 #include "windowfixture.h"
@@ -58,11 +71,12 @@ bool fill(const QSqlDatabase &db, const QString &table, int count, const std::fu
 }
 
 // Overwrites one leaf page of the only table of the file that fills more than
-// one (a leaf that is no table's root), as a failing disk would leave it. The
-// file must be closed by every connection. Returns the page number, 0 when
-// the file has no such page.
-int damageLeafPage(const QString &path)
+// one (a leaf that is no table's root), as a failing disk would leave it; of
+// its only index of several pages instead when index. The file must be closed
+// by every connection. Returns the page number, 0 when the file has no such page.
+int damageLeafPage(const QString &path, bool index = false)
 {
+    const char leafType = index ? 0x0a : 0x0d;
     QList<int> roots;
     {
         FixtureConnection c(path);
@@ -83,7 +97,7 @@ int damageLeafPage(const QString &path)
     for (int page = 2; page * pageSize <= bytes.size(); ++page) {
         const int at = (page - 1) * pageSize;
         const int cells = (quint8(bytes.at(at + 3)) << 8) | quint8(bytes.at(at + 4));
-        if (bytes.at(at) == 0x0d && cells > 0 && !roots.contains(page))
+        if (bytes.at(at) == leafType && cells > 0 && !roots.contains(page))
             leaves << page;
     }
     if (leaves.size() < 3)
@@ -128,6 +142,47 @@ QVariantMap aptRow(int i)
 
 } // namespace
 
+namespace {
+
+const char *const lockedVersionChildEnv = "BRISANEL_TST_LOCKED_VERSION_CHILD";
+
+// Runs in a child process, as a wrong version ends the program: checks the
+// version of the folder's GEN.db while a second connection holds it locked,
+// then lets go and retries; prints each box's title and what returned.
+int runLockedVersionChild(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/GEN.db");
+    auto other = std::make_unique<FixtureConnection>(path);
+    auto hold = std::make_unique<QSqlQuery>(other->db());
+    if (!hold->exec(QStringLiteral("BEGIN EXCLUSIVE")))
+        return 2;
+    ModalDialogHelper dialogs;
+    const auto print = [](QWidget *w) {
+        std::printf("TITLE=%s\n", qPrintable(w->windowTitle()));
+        std::fflush(stdout);
+        if (auto *box = qobject_cast<QMessageBox *>(w))
+            box->button(QMessageBox::Ok)->click();
+        else
+            w->close();
+    };
+    dialogs.answerWith(print, QStringLiteral("Base de données occupée"));
+    dialogs.answerWith(print, QStringLiteral("Erreur de version de base de données"));
+    SqlMgr sql;
+    sql.busyTimeoutMs = 50;
+    std::printf("KEPT=%d\n", int(sql.checkDBVersion(QDir(folder), QStringLiteral("GEN.db"), 0)));
+    std::printf("STILL LOCKED=%s\n", qPrintable(sql.tuneLockedConnections(false).isEmpty() ? "yes" : "no"));
+    std::fflush(stdout);
+    if (!hold->exec(QStringLiteral("COMMIT")))
+        return 2;
+    hold.reset();
+    other.reset();
+    std::printf("FREED=%s\n", qPrintable(sql.tuneLockedConnections(false).join(',')));
+    std::printf("RETURNED\n");
+    return 0;
+}
+
+} // namespace
+
 class TestDbFaults : public QObject
 {
     Q_OBJECT
@@ -142,6 +197,8 @@ private slots:
     void lockedDatabaseAtStartIsKept_data();
     void lockedDatabaseAtStartIsKept();
     void lockedDatabaseAtStartGetsItsMarkers();
+    void lockedDatabaseVersionIsCheckedOnceFree_data();
+    void lockedDatabaseVersionIsCheckedOnceFree();
 
     void exportKeepsOldFileOnReadError_data();
     void exportKeepsOldFileOnReadError();
@@ -487,6 +544,41 @@ void TestDbFaults::lockedDatabaseAtStartGetsItsMarkers()
     QCOMPARE(w.dialogs.seenCount(), 1);
 }
 
+void TestDbFaults::lockedDatabaseVersionIsCheckedOnceFree_data()
+{
+    QTest::addColumn<int>("version"); // GEN's expected version is 0
+    QTest::newRow("wrong version") << 1;
+    QTest::newRow("right version") << 0;
+}
+
+// The version of a database locked at start is read once the lock is gone:
+// a wrong one ends the program with the version box, as at start.
+void TestDbFaults::lockedDatabaseVersionIsCheckedOnceFree()
+{
+    QFETCH(int, version);
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("GEN.db"));
+    QVERIFY(FixtureDb::create(path, FixtureDb::GEN));
+    QVERIFY(FixtureDb::setUserVersion(path, version));
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(lockedVersionChildEnv), tmp.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(60000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QStringList expected{"TITLE=Base de données occupée", "KEPT=1", "STILL LOCKED=yes"};
+    if (version != 0)
+        expected << "TITLE=Erreur de version de base de données";
+    else
+        expected << "FREED=GEN.db" << "RETURNED";
+    QCOMPARE(out.split('\n', Qt::SkipEmptyParts), expected);
+    QCOMPARE(child.exitCode(), version != 0 ? 1 : 0);
+}
+
 // ---- damaged pages ----
 
 void TestDbFaults::exportKeepsOldFileOnReadError_data()
@@ -592,48 +684,190 @@ void TestDbFaults::exportKeepsOldFileOnReadError()
     }
 }
 
-void TestDbFaults::readErrorIsNamedOnce_data()
+namespace {
+
+constexpr int damagedRows = 2000;
+
+QVariantMap runwayRow(int i)
 {
-    QTest::addColumn<bool>("damaged");
-    QTest::newRow("damaged page") << true;
-    QTest::newRow("whole") << false;
+    // The longest last: a start put on the longest runway shows how many were read.
+    QVariantMap row = FixtureDb::distinctRow(QStringLiteral("RWY"), i + 1);
+    row[QStringLiteral("rapt")] = QStringLiteral("A0");
+    row[QStringLiteral("rhid")] = QStringLiteral("R%1").arg(i);
+    row[QStringLiteral("rlen")] = i + 1;
+    row[QStringLiteral("rhla")] = 170000.0 + i;
+    row[QStringLiteral("rhlo")] = 8000.0;
+    row[QStringLiteral("rlla")] = 170000.0 + i;
+    row[QStringLiteral("rllo")] = 8100.0;
+    row[QStringLiteral("rhhd")] = 90.0;
+    return row;
 }
 
-// A damaged APT page shortens the airport markers and the search: one box
-// names the database, the first time only.
+QVariantMap procedureRow(int i)
+{
+    const int sqnm = 10 * (i + 1);
+    return {{"skey", QStringLiteral("S1%1LFPO").arg(sqnm)}, {"sapt", "LFPO"}, {"strm", "S1"}, {"sqnm", sqnm},
+            {"styp", 0}, {"swid", QStringLiteral("W%1").arg(i)}, {"swpt", 2}, {"slat", 175500.0}, {"slon", 8000.0}};
+}
+
+QVariantMap airwayRow(int i)
+{
+    return {{"aaid", QStringLiteral("R%1").arg(i)}, {"seqn", 1}, {"nvi1", "P"}, {"nvi2", "Q"}};
+}
+
+QVariantMap countryRow(int i)
+{
+    return {{"cuid", QStringLiteral("C%1").arg(i)}, {"cnam", QStringLiteral("Country %1").arg(i)}};
+}
+
+// Navaids of the keys a new navaid's editor numbers first: no country listed,
+// the VOR's type digit, no identifier.
+QVariantMap numberedNavRow(int i)
+{
+    QVariantMap row = FixtureDb::distinctRow(QStringLiteral("NAV"), i + 1);
+    row[QStringLiteral("ukey")] = QStringLiteral("1%1").arg(i + 1);
+    return row;
+}
+
+int countryListSize(QWidget &editor)
+{
+    const auto *box = editor.findChild<QComboBox *>(QStringLiteral("cbCtry"));
+    return box ? box->count() : -1;
+}
+
+// A path by which the rows of one table reach the user, and what of them it shows.
+struct DamagedRead
+{
+    const char *name;
+    FixtureDb::Kind kind;
+    const char *table;
+    std::function<QVariantMap(int)> row;
+    std::function<int(CNavGlobalVar &)> shown;
+    bool byIndex = false; // read from the key's index alone
+};
+
+const QVector<DamagedRead> &damagedReads()
+{
+    static const QVector<DamagedRead> reads = {
+        {"airport markers", FixtureDb::GEN, "APT", aptRow,
+         [](CNavGlobalVar &s) { return airportMarkersScript(s, LayerStates()).count; }},
+        {"search", FixtureDb::GEN, "APT", aptRow,
+         [](CNavGlobalVar &s) {
+             std::vector<std::unique_ptr<CFpWaypoint>> points;
+             return int(searchAll(s.sqlMgr, s.dbGEN, s.dbWPT, points).size()); // no runways: one result each
+         }},
+        {"runways of one airport on the map", FixtureDb::GEN, "RWY", runwayRow,
+         [](CNavGlobalVar &s) {
+             QSqlQuery q(QSqlDatabase::database(s.dbGEN));
+             s.sqlMgr->selectRWY(QStringLiteral("A0"), true, q);
+             return int(runwaysScript(*s.sqlMgr, q).count(QStringLiteral("drawRwy(")));
+         }},
+        {"start on the longest runway", FixtureDb::GEN, "RWY", runwayRow,
+         [](CNavGlobalVar &) {
+             QTableWidget grid;
+             CFlightPlan plan(&grid);
+             return int(plan.startPosition(QStringLiteral("A0")).latitude - 170000.0) + 1;
+         }},
+        {"airways through a point", FixtureDb::ROUTE, "ATSROUTE", airwayRow,
+         [](CNavGlobalVar &s) { return int(airwaysThroughPoint(*s.sqlMgr, s.dbROUTE, QStringLiteral("P")).size()); }},
+        {"a procedure's points on the map", FixtureDb::ROUTE, "SIDSTAR", procedureRow,
+         [](CNavGlobalVar &s) {
+             ProcedureId id;
+             id.valid = true;
+             id.airport = QStringLiteral("LFPO");
+             id.name = QStringLiteral("S1");
+             QSqlQuery q(QSqlDatabase::database(s.dbROUTE));
+             if (!selectProcedure(*s.sqlMgr, q, id))
+                 return 0;
+             return int(procedureMapScript(*s.sqlMgr, q).count(QStringLiteral("addPointToSS(")));
+         }},
+        {"an airport's procedures in the tree", FixtureDb::ROUTE, "SIDSTAR", procedureRow,
+         [](CNavGlobalVar &s) {
+             QTreeWidget sid;
+             QTreeWidget star;
+             QSqlQuery q(QSqlDatabase::database(s.dbROUTE));
+             s.sqlMgr->selectSIDSTAR(QStringLiteral("LFPO"), true, q);
+             if (!q.first())
+                 return 0;
+             addProceduresToTrees(*s.sqlMgr, q, &sid, &star);
+             int points = 0;
+             for (int i = 0; i < sid.topLevelItemCount(); ++i)
+                 points += sid.topLevelItem(i)->childCount();
+             return points;
+         }},
+        {"waypoint editor's countries", FixtureDb::GEN, "CTY", countryRow,
+         [](CNavGlobalVar &) {
+             CDialogWpt editor(175320, 8280, nullptr);
+             return countryListSize(editor);
+         },
+         true},
+        {"navaid editor's countries", FixtureDb::GEN, "CTY", countryRow,
+         [](CNavGlobalVar &) {
+             CDialogNav editor(175320, 8280, nullptr);
+             return countryListSize(editor);
+         },
+         true},
+        {"navaid editor's key number", FixtureDb::GEN, "NAV", numberedNavRow,
+         [](CNavGlobalVar &) {
+             // The first number no navaid of the key's beginning holds.
+             CDialogNav editor(175320, 8280, nullptr);
+             const auto *key = editor.findChild<QLineEdit *>(QStringLiteral("leUkey"));
+             return key ? key->text().mid(1).toInt() - 1 : -1;
+         },
+         true},
+    };
+    return reads;
+}
+
+} // namespace
+
+void TestDbFaults::readErrorIsNamedOnce_data()
+{
+    QTest::addColumn<int>("path");
+    QTest::addColumn<bool>("damaged");
+    for (int i = 0; i < damagedReads().size(); ++i) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, damaged page").arg(damagedReads().at(i).name))) << i << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1, whole").arg(damagedReads().at(i).name))) << i << false;
+    }
+}
+
+// A damaged page shortens what the map, the search, the plan and the editors
+// show of a table: one box names the database, the first time only.
 void TestDbFaults::readErrorIsNamedOnce()
 {
+    QFETCH(int, path);
     QFETCH(bool, damaged);
-    constexpr int airports = 2000;
-    QTemporaryDir tmp;
-    const QString path = tmp.filePath(QStringLiteral("GEN.db"));
-    QVERIFY(FixtureDb::create(path, FixtureDb::GEN));
+    const DamagedRead &read = damagedReads().at(path);
+    SimTree sim;
+    QVERIFY(sim.isValid());
+    const QString file = sim.dbPath(read.kind);
     {
-        FixtureConnection c(path);
-        QVERIFY(fill(c.db(), QStringLiteral("APT"), airports, aptRow));
+        FixtureConnection c(file);
+        QVERIFY(fill(c.db(), QLatin1String(read.table), damagedRows, read.row));
     }
     if (damaged)
-        QVERIFY(damageLeafPage(path) > 0);
+        QVERIFY(damageLeafPage(file, read.byIndex) > 0);
 
-    FixtureConnection gen(path, QStringLiteral("GEN.db"));
-    CGlobalVar config;
-    config.dbGEN = gen.name();
+    const QString startDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(sim.workingDir()));
+    CNavGlobalVar *settings = CNavGlobalVar::instance();
     ModalDialogHelper dialogs;
     if (damaged)
         dialogs.answerMessageBox(QMessageBox::Ok, QStringLiteral("n'a pas pu être lue en entier"));
-    const MarkerScript first = airportMarkersScript(config, LayerStates());
-    const MarkerScript again = airportMarkersScript(config, LayerStates());
-    std::vector<std::unique_ptr<CFpWaypoint>> points;
-    const QList<NavSearchResult> found = searchAll(config.sqlMgr, gen.name(), QString(), points);
+    const bool started = settings->init(sim.simDir());
+    const int first = started ? read.shown(*settings) : -1;
+    const int again = started ? read.shown(*settings) : -1;
+    CNavGlobalVar::release();
+    QDir::setCurrent(startDir);
+    QVERIFY(started);
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
     QCOMPARE(dialogs.seenCount(), damaged ? 1 : 0);
-    QCOMPARE(again.count, first.count);
-    QCOMPARE(found.size(), first.count); // airports without runways: one result each
+    QCOMPARE(again, first);
     if (damaged) {
-        QVERIFY(first.count < airports);
-        QVERIFY2(dialogs.seen().at(0).text.contains(QDir::toNativeSeparators(path)), qPrintable(dialogs.seen().at(0).text));
+        QVERIFY2(first < damagedRows, qPrintable(QString::number(first)));
+        QVERIFY2(dialogs.seen().at(0).text.contains(QDir::toNativeSeparators(file)), qPrintable(dialogs.seen().at(0).text));
     } else {
-        QCOMPARE(first.count, airports);
+        QCOMPARE(first, damagedRows);
     }
 }
 
@@ -823,5 +1057,14 @@ void TestDbFaults::importReportKeepsBoundedErrorLines()
     QCOMPARE(f.rows(FixtureDb::GEN, QStringLiteral("SELECT ukey FROM NAV")), QStringList{"K1"});
 }
 
-QTEST_MAIN(TestDbFaults)
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString lockedFolder = qEnvironmentVariable(lockedVersionChildEnv);
+    if (!lockedFolder.isEmpty())
+        return runLockedVersionChild(lockedFolder);
+    TestDbFaults test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_dbfaults.moc"

@@ -447,12 +447,12 @@ void TestMapScripts::runways()
     QVERIFY(runway("LFPO", "16", 175300.0, 8100.0, QVariant(), 8100.0));
     QSqlQuery q(f.gen->db());
     QVERIFY(f.config.sqlMgr->selectRWY("LFPO", true, q));
-    QCOMPARE(runwaysScript(q),
+    QCOMPARE(runwaysScript(*f.config.sqlMgr, q),
              QString("clearRunway();"
                      "drawRwy(new google.maps.LatLng(48.61111,-0.50000),new google.maps.LatLng(48.63889,2.22222));"
                      "drawRwy(new google.maps.LatLng(48.66667,-170.00000),new google.maps.LatLng(48.69444,2.25000));"));
     QVERIFY(!f.config.sqlMgr->selectRWY("NONE", true, q));
-    QCOMPARE(runwaysScript(q), QString());
+    QCOMPARE(runwaysScript(*f.config.sqlMgr, q), QString());
 }
 
 void TestMapScripts::countryInTheStatement_data()

@@ -333,7 +333,8 @@ void TestSidStar::treesFromRows()
     QSqlQuery q(db);
     QVERIFY(q.exec("SELECT * FROM SIDSTAR ORDER BY rowid"));
     QVERIFY(q.first());
-    addProceduresToTrees(q, &sid, &star);
+    SqlMgr sql;
+    addProceduresToTrees(sql, q, &sid, &star);
     QCOMPARE(treeText(&sid), QStringList({"S1: LFPO", "Z0: N1 T4", "Z5: W1", "S1: LFPO2"}));
     QCOMPARE(treeText(&star), QStringList({"A1: V1"}));
 
@@ -394,14 +395,15 @@ void TestSidStar::mapScript()
     QSqlQuery q(route.db());
     QVERIFY(q.exec("SELECT * FROM SIDSTAR"));
     QVERIFY(q.first());
-    QCOMPARE(procedureMapScript(q), script);
+    SqlMgr sql;
+    QCOMPARE(procedureMapScript(sql, q), script);
 
     // Two points: joined with ";", none at the end.
     QVERIFY(addRow(route.db(), "LFPO", "P1", 20, 2, "B", 4096, 3600.0, 3600.0));
     QVERIFY(q.exec("SELECT * FROM SIDSTAR ORDER BY rowid"));
     QVERIFY(q.first());
     const QString second = QStringLiteral("addPointToSS(new google.maps.LatLng(1.00000,1.00000),\"B\")");
-    QCOMPARE(procedureMapScript(q), script.isEmpty() ? second : script + ';' + second);
+    QCOMPARE(procedureMapScript(sql, q), script.isEmpty() ? second : script + ';' + second);
 }
 
 void TestSidStar::gridClickFillsTrees()

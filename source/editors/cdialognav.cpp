@@ -89,6 +89,7 @@ void CDialogNav::prepare()
                              QSqlDatabase::database(m_settings->dbGEN));
     while (m_countryModel->canFetchMore())
         m_countryModel->fetchMore();
+    m_settings->sqlMgr->reportReadError(m_countryModel->query());
     ui->cbCtry->setModel(m_countryModel);
 }
 
@@ -178,7 +179,8 @@ void CDialogNav::applyKeyRule(const QString &typed, bool ask)
     query.addBindValue(editorText(prefix));
     query.addBindValue(editorText(prefix));
     if (!query.exec()) {
-        m_settings->sqlMgr->showError(query);
+        if (!m_settings->sqlMgr->reportReadError(query))
+            m_settings->sqlMgr->showError(query);
         return;
     }
     QSet<qlonglong> used;
@@ -189,6 +191,8 @@ void CDialogNav::applyKeyRule(const QString &typed, bool ask)
         if (isNumber && number > 0 && tail.at(0).isDigit())
             used.insert(number);
     }
+    // A key proposed past a read error may be taken: the save asks before replacing it.
+    m_settings->sqlMgr->reportReadError(query);
 
     if (ask && !used.isEmpty()) {
         const QMessageBox::StandardButton answer = QMessageBox::question(

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "cnavglobalvar.h"
+#include "sqlmgr.h"
 #include "editorcommon.h"
 #include "geo.h"
 #include "scripttext.h"
@@ -77,6 +78,7 @@ void CDialogWpt::prepare()
                              QSqlDatabase::database(m_settings->dbGEN));
     while (m_countryModel->canFetchMore())
         m_countryModel->fetchMore();
+    m_settings->sqlMgr->reportReadError(m_countryModel->query());
     // Selects the first country, which gives the empty key its code.
     ui->cbCtry->setModel(m_countryModel);
 }

@@ -123,7 +123,9 @@ bool refuse(QWidget *parent, const QString &title, const QString &text)
 
 bool notSaved(QWidget *parent, const EditedRow &row, QSqlQuery &failed)
 {
-    CNavGlobalVar::instance()->sqlMgr->showError(failed);
+    SqlMgr *sql = CNavGlobalVar::instance()->sqlMgr;
+    if (!sql->reportReadError(failed))
+        sql->showError(failed);
     return refuse(parent, row.dbTitle, row.dbFailedText.arg(row.name));
 }
 
@@ -159,10 +161,14 @@ bool saveEditedRow(QWidget *parent, const EditedRow &row)
         exists.addBindValue(key);
         if (!exists.exec())
             return notSaved(parent, row, exists);
-        if (exists.next()
-            && QMessageBox::question(parent, row.dbTitle, row.existsText.arg(key), QMessageBox::Yes | QMessageBox::No)
+        if (exists.next()) {
+            if (QMessageBox::question(parent, row.dbTitle, row.existsText.arg(key), QMessageBox::Yes | QMessageBox::No)
                 != QMessageBox::Yes)
-            return false;
+                return false;
+        } else if (CNavGlobalVar::instance()->sqlMgr->reportReadError(exists)) {
+            // Whether the key is taken is not known: a REPLACE might remove its row.
+            return refuse(parent, row.dbTitle, row.dbFailedText.arg(row.name));
+        }
     }
 
     if (row.updateDb) {

@@ -7,6 +7,7 @@
 #include "cglobalvar.h"
 #include "geo.h"
 #include "scripttext.h"
+#include "sqlmgr.h"
 
 QString setCenterCommand(double latDeg, double lonDeg)
 {
@@ -38,7 +39,7 @@ double storedLongitudeArcsec(double lonDeg)
     return wrapLongitudeArcsec(lonDeg * 3600.0);
 }
 
-QString runwaysScript(QSqlQuery &runways)
+QString runwaysScript(SqlMgr &sql, QSqlQuery &runways)
 {
     if (!runways.isValid())
         return QString();
@@ -54,5 +55,6 @@ QString runwaysScript(QSqlQuery &runways)
                   + QStringLiteral("),new google.maps.LatLng(") + jsDegrees(lat2) + QLatin1Char(',') + jsLongitude(lon2)
                   + QStringLiteral("));");
     } while (runways.next());
+    sql.reportReadError(runways);
     return script;
 }

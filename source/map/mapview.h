@@ -5,6 +5,7 @@
 
 class CGlobalVar;
 class QSqlQuery;
+class SqlMgr;
 
 // Texts of the map view state: the commands that centre and zoom the map, the
 // runway drawing, and the status-bar texts made from what the page reports.
@@ -29,7 +30,8 @@ QString zoomLabelText(int zoom);
 double storedLongitudeArcsec(double lonDeg);
 
 // "clearRunway();" and one drawRwy per runway row from the query's current row
-// on, with no separator; empty when the query stands on no row.
-QString runwaysScript(QSqlQuery &runways);
+// on, with no separator; empty when the query stands on no row. A read error that
+// ends the rows early is reported through sql (once per database).
+QString runwaysScript(SqlMgr &sql, QSqlQuery &runways);
 
 #endif // MAPVIEW_H

@@ -236,6 +236,7 @@ CFpWaypoint CFlightPlan::startPosition(const QString &airportKey)
             m_start.heading = heading;
         }
     } while (q.next());
+    m_settings->readEnded(q);
     if (best == 0 && passedOver) {
         m_start.clear();
         startAtAirport(airportKey);

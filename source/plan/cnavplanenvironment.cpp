@@ -22,6 +22,11 @@ QSqlQuery CNavPlanEnvironment::runwaysOf(const QString &airportKey)
     return q;
 }
 
+void CNavPlanEnvironment::readEnded(const QSqlQuery &q)
+{
+    m_settings->sqlMgr->reportReadError(q);
+}
+
 QSqlQuery CNavPlanEnvironment::airport(const QString &airportKey)
 {
     QSqlQuery q(QSqlDatabase::database(m_settings->dbGEN, false));

@@ -14,6 +14,7 @@ public:
 
     QString simulatorDir() const override;
     QSqlQuery runwaysOf(const QString &airportKey) override;
+    void readEnded(const QSqlQuery &q) override;
     QSqlQuery airport(const QString &airportKey) override;
     QString latitudeText(double arcsec) const override;
     QString longitudeText(double arcsec) const override;

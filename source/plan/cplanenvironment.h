@@ -20,6 +20,9 @@ public:
     // left in the query's last error.
     virtual QSqlQuery runwaysOf(const QString &airportKey) = 0;
     virtual QSqlQuery airport(const QString &airportKey) = 0;
+    // Called when the plan has read such a query to its end: a read error that ended it
+    // early is reported (the program's own, once per database; a stand-in need not).
+    virtual void readEnded(const QSqlQuery &) {}
 
     // Position texts with the seconds mark.
     virtual QString latitudeText(double arcsec) const = 0;

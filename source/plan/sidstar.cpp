@@ -155,10 +155,15 @@ bool selectProcedure(SqlMgr &sql, QSqlQuery &q, const ProcedureId &id)
     q.addBindValue(id.name);
     q.addBindValue(id.star ? 1 : 0);
     if (!q.exec()) {
-        sql.showError(q);
+        // A sort reads every row before the first: a damaged page shows here.
+        if (!sql.reportReadError(q))
+            sql.showError(q);
         return false;
     }
-    return q.first();
+    if (q.first())
+        return true;
+    sql.reportReadError(q);
+    return false;
 }
 
 QString procedurePointIcon(int swpt)
@@ -173,7 +178,7 @@ QString procedurePointIcon(int swpt)
     }
 }
 
-void addProceduresToTrees(QSqlQuery &q, QTreeWidget *sidTree, QTreeWidget *starTree)
+void addProceduresToTrees(SqlMgr &sql, QSqlQuery &q, QTreeWidget *sidTree, QTreeWidget *starTree)
 {
     if (!q.isValid())
         return;
@@ -201,9 +206,10 @@ void addProceduresToTrees(QSqlQuery &q, QTreeWidget *sidTree, QTreeWidget *starT
         point->setText(1, q.value(SidStarCol::swid).toString());
         point->setForeground(1, QBrush(Qt::blue));
     } while (q.next());
+    sql.reportReadError(q);
 }
 
-QString procedureMapScript(QSqlQuery &q)
+QString procedureMapScript(SqlMgr &sql, QSqlQuery &q)
 {
     QStringList commands;
     if (!q.isValid())
@@ -217,5 +223,6 @@ QString procedureMapScript(QSqlQuery &q)
                         + QLatin1Char(',') + jsLongitude(point.longitude) + QStringLiteral("),")
                         + jsString(point.name) + QLatin1Char(')');
     } while (q.next());
+    sql.reportReadError(q);
     return commands.join(QLatin1Char(';'));
 }

@@ -57,16 +57,19 @@ ProcedureId procedureOfRow(const QSqlQuery &q);
 ProcedureId procedureOfItem(const QTreeWidgetItem *procedureItem);
 
 // Leaves q on the first row of the procedure, its rows in sequence order. False when
-// it has no row or the statement failed (reported through sql.showError).
+// it has no row or the statement failed (reported through sql.showError, a read
+// error through sql.reportReadError).
 bool selectProcedure(SqlMgr &sql, QSqlQuery &q, const ProcedureId &id);
 
 // Appends the procedures of the rows to the trees, starting from the row q stands on;
 // the rows of a procedure follow its sequence-10 row (SqlMgr::selectSIDSTAR's order).
 // Rows of a procedure whose sequence-10 row is not met first are not shown.
-void addProceduresToTrees(QSqlQuery &q, QTreeWidget *sidTree, QTreeWidget *starTree);
+// A read error that ends the rows early is reported through sql (once per database).
+void addProceduresToTrees(SqlMgr &sql, QSqlQuery &q, QTreeWidget *sidTree, QTreeWidget *starTree);
 
 // The page commands that draw the rows from the one q stands on, joined with ";".
 // A point without a finite position is left out (it would break the whole script).
-QString procedureMapScript(QSqlQuery &q);
+// A read error is reported as above.
+QString procedureMapScript(SqlMgr &sql, QSqlQuery &q);
 
 #endif // SIDSTAR_H

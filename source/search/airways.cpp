@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "sqlmgr.h"
+
 namespace {
 
 // Bound as text even when empty: a null QString would bind as NULL and match nothing.
@@ -33,7 +35,7 @@ QString airwayPointIdentifier(const QString &markerTitle)
     return hyphen < 0 ? title : title.left(hyphen);
 }
 
-QStringList airwaysThroughPoint(const QString &routeConnection, const QString &pointIdent)
+QStringList airwaysThroughPoint(SqlMgr &sql, const QString &routeConnection, const QString &pointIdent)
 {
     QStringList routes;
     QSqlQuery q(QSqlDatabase::database(routeConnection, false));
@@ -42,39 +44,49 @@ QStringList airwaysThroughPoint(const QString &routeConnection, const QString &p
         return routes;
     q.addBindValue(boundText(pointIdent));
     q.addBindValue(boundText(pointIdent));
-    if (!q.exec())
+    if (!q.exec()) {
+        sql.reportReadError(q); // the first row's page damaged; no ROUTE database is no error
         return routes;
+    }
     while (q.next()) {
         const QString route = q.value(0).toString();
         if (!routes.contains(route))
             routes.append(route);
     }
+    sql.reportReadError(q);
     return routes;
 }
 
-bool airwayHasSegments(const QString &routeConnection, const QString &routeIdent)
+bool airwayHasSegments(SqlMgr &sql, const QString &routeConnection, const QString &routeIdent)
 {
     QSqlQuery q(QSqlDatabase::database(routeConnection, false));
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("SELECT 1 FROM ATSROUTE WHERE aaid = ? LIMIT 1")))
         return false;
     q.addBindValue(boundText(routeIdent));
-    return q.exec() && q.next();
+    if (!q.exec()) {
+        sql.reportReadError(q);
+        return false;
+    }
+    if (q.next())
+        return true;
+    sql.reportReadError(q);
+    return false;
 }
 
-QString chooseAirwayThroughPoint(QWidget *parent, const QString &routeConnection,
+QString chooseAirwayThroughPoint(QWidget *parent, SqlMgr &sql, const QString &routeConnection,
                                  const QString &wptTitle, const QString &navTitle)
 {
     if (wptTitle.isEmpty())
         return QString();
 
     QString point = airwayPointIdentifier(wptTitle);
-    QStringList routes = airwaysThroughPoint(routeConnection, point);
+    QStringList routes = airwaysThroughPoint(sql, routeConnection, point);
     if (routes.isEmpty()) {
         if (navTitle.isEmpty())
             return QString();
         point = airwayPointIdentifier(navTitle);
-        routes = airwaysThroughPoint(routeConnection, point);
+        routes = airwaysThroughPoint(sql, routeConnection, point);
         if (routes.isEmpty()) {
             tellNoAirway(parent, point);
             return QString();
@@ -88,7 +100,7 @@ QString chooseAirwayThroughPoint(QWidget *parent, const QString &routeConnection
     if (!ok || choice.isEmpty())
         return QString();
     qDebug() << "selected" << choice;
-    if (!airwayHasSegments(routeConnection, choice)) {
+    if (!airwayHasSegments(sql, routeConnection, choice)) {
         tellNoAirway(parent, point);
         return QString();
     }

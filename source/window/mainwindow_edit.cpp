@@ -77,10 +77,14 @@ bool sidStarRowsExist(SqlMgr *sql, const QString &connection, const QString &col
     q.prepare(QStringLiteral("SELECT 1 FROM SIDSTAR WHERE %1 = ? LIMIT 1").arg(column));
     q.addBindValue(value);
     if (!q.exec()) {
-        sql->showError(q);
+        if (!sql->reportReadError(q))
+            sql->showError(q);
         return false;
     }
-    return q.next();
+    if (q.next())
+        return true;
+    sql->reportReadError(q);
+    return false;
 }
 
 // A deletion record is imported with its key trimmed of ASCII blanks: an

@@ -202,7 +202,7 @@ void MainWindow::doViewRwy(const QString &value)
     const QString key = q.isValid() ? q.value(AptCol::ukey).toString() : QString();
     m_settings->sqlMgr->selectRWY(key, true, q);
     statusBar()->showMessage(key);
-    runJavaScript(runwaysScript(q));
+    runJavaScript(runwaysScript(*m_settings->sqlMgr, q));
 }
 
 void MainWindow::on_dockWFlightPlan_visibilityChanged(bool visible)

@@ -186,6 +186,7 @@ void MainWindow::addProcedureToPlan(QTreeWidget *tree, bool star)
                 else
                     refused << point->shownName();
             } while (q.next());
+            m_settings->sqlMgr->reportReadError(q);
         }
     }
     clearSidStarOnMap();
@@ -409,7 +410,7 @@ void MainWindow::fillSidStarTrees(const QString &airportKey)
     m_settings->sqlMgr->selectSIDSTAR(airportKey, true, q);
     if (!q.first())
         return;
-    addProceduresToTrees(q, ui->treeWSid, ui->treeWStar);
+    addProceduresToTrees(*m_settings->sqlMgr, q, ui->treeWSid, ui->treeWStar);
 }
 
 void MainWindow::showSidStarOnMap(const QString &name)
@@ -419,7 +420,7 @@ void MainWindow::showSidStarOnMap(const QString &name)
     m_settings->sqlMgr->selectSIDSTAR(name, true, q);
     if (!q.first())
         return;
-    runJavaScript(procedureMapScript(q));
+    runJavaScript(procedureMapScript(*m_settings->sqlMgr, q));
 }
 
 void MainWindow::on_treeWSid_itemClicked(QTreeWidgetItem *item, int)
@@ -436,7 +437,7 @@ void MainWindow::on_treeWSid_itemClicked(QTreeWidgetItem *item, int)
     clearSidStarOnMap();
     QSqlQuery q(QSqlDatabase::database(m_settings->dbROUTE));
     if (selectProcedure(*m_settings->sqlMgr, q, procedure))
-        runJavaScript(procedureMapScript(q));
+        runJavaScript(procedureMapScript(*m_settings->sqlMgr, q));
 }
 
 void MainWindow::on_treeWStar_itemClicked(QTreeWidgetItem *item, int column)

@@ -70,7 +70,7 @@ void MainWindow::sFndCenterAt()
 
 void MainWindow::sATS(const QString &wptName, const QString &navName)
 {
-    chooseAirwayThroughPoint(this, m_settings->dbROUTE, wptName, navName);
+    chooseAirwayThroughPoint(this, *m_settings->sqlMgr, m_settings->dbROUTE, wptName, navName);
 }
 
 // Aircraft dock.
